@@ -1,0 +1,158 @@
+#include "common/page.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool insidePage(const Rect& r, const Page& p) {
+  return r.left >= 0 && r.top >= 0 && r.right <= p.width && r.bottom <= p.height;
+}
+
+}  // namespace
+
+void blitPage(Page& dst, const Rect* dstRect, const Page& srcIn, const Rect* srcRect, int flags) {
+  if (dst.width <= 0 || dst.height <= 0 || srcIn.width <= 0 || srcIn.height <= 0) return;
+  Rect d = dstRect ? *dstRect : dst.bounds();
+  Rect s = srcRect ? *srcRect : srcIn.bounds();
+  if (d.empty() || s.empty() || !insidePage(s, srcIn)) return;
+
+  // Clipped destination range.
+  int cx0 = std::max(d.left, 0), cx1 = std::min(d.right, dst.width);
+  int cy0 = std::max(d.top, 0), cy1 = std::min(d.bottom, dst.height);
+  if (cx0 >= cx1 || cy0 >= cy1) return;
+
+  // A blit within one page reads from a copy, so overlapping areas come out right.
+  Page copy;
+  const Page* srcp = &srcIn;
+  if (&srcIn == &dst) {
+    copy = srcIn;
+    srcp = &copy;
+  }
+  const Page& src = *srcp;
+
+  const bool mirrorX = flags & BLIT_MIRROR_LR;
+  const bool mirrorY = flags & BLIT_MIRROR_UD;
+  const bool keyed = flags & BLIT_TRANSPARENT;
+  const uint16_t kLo = src.keyLow, kHi = std::max(src.keyLow, src.keyHigh);
+  const int64_t dw = d.width(), dh = d.height(), sw = s.width(), sh = s.height();
+
+  auto srcRowFor = [&](int y) {
+    int64_t v = (static_cast<int64_t>(y - d.top) * sh) / dh;
+    return static_cast<int>(mirrorY ? s.bottom - 1 - v : s.top + v);
+  };
+
+  const int n = cx1 - cx0;
+  const bool sameWidth = dw == sw && !mirrorX;
+
+  if (sameWidth) {
+    const int sx0 = s.left + (cx0 - d.left);
+    for (int y = cy0; y < cy1; ++y) {
+      const uint16_t* sp = src.row(srcRowFor(y)) + sx0;
+      uint16_t* dp = dst.row(y) + cx0;
+      if (!keyed) {
+        std::memcpy(dp, sp, static_cast<size_t>(n) * 2);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          uint16_t p = sp[i];
+          if (p < kLo || p > kHi) dp[i] = p;
+        }
+      }
+    }
+    return;
+  }
+
+  const bool doubleWidth = dw == 2 * sw && !mirrorX;
+  std::vector<int> xmap;
+  if (!doubleWidth) {
+    xmap.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      int64_t u = (static_cast<int64_t>(cx0 + i - d.left) * sw) / dw;
+      xmap[static_cast<size_t>(i)] = static_cast<int>(mirrorX ? s.right - 1 - u : s.left + u);
+    }
+  }
+
+  int prevSy = -1;
+  uint16_t* prevRow = nullptr;
+  for (int y = cy0; y < cy1; ++y) {
+    int sy = srcRowFor(y);
+    uint16_t* dp = dst.row(y) + cx0;
+    if (!keyed && sy == prevSy && prevRow) {
+      std::memcpy(dp, prevRow, static_cast<size_t>(n) * 2);
+      continue;
+    }
+    const uint16_t* srow = src.row(sy);
+    if (doubleWidth) {
+      // Destination column x reads source column s.left + (x - d.left) / 2.
+      int rel = cx0 - d.left;
+      const uint16_t* sp = srow + s.left;
+      if (!keyed) {
+        int i = 0;
+        if (rel & 1) dp[i++] = sp[rel >> 1];
+        for (; i + 1 < n; i += 2) {
+          uint16_t p = sp[(rel + i) >> 1];
+          dp[i] = p;
+          dp[i + 1] = p;
+        }
+        if (i < n) dp[i] = sp[(rel + i) >> 1];
+      } else {
+        for (int i = 0; i < n; ++i) {
+          uint16_t p = sp[(rel + i) >> 1];
+          if (p < kLo || p > kHi) dp[i] = p;
+        }
+      }
+    } else if (!keyed) {
+      for (int i = 0; i < n; ++i) dp[i] = srow[xmap[static_cast<size_t>(i)]];
+    } else {
+      for (int i = 0; i < n; ++i) {
+        uint16_t p = srow[xmap[static_cast<size_t>(i)]];
+        if (p < kLo || p > kHi) dp[i] = p;
+      }
+    }
+    prevSy = sy;
+    prevRow = dp;
+  }
+}
+
+void fillPage(Page& page, const Rect* rect, uint16_t colour) {
+  Rect r = rect ? *rect : page.bounds();
+  int x0 = std::max(r.left, 0), x1 = std::min(r.right, page.width);
+  int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, page.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int y = y0; y < y1; ++y) std::fill(page.row(y) + x0, page.row(y) + x1, colour);
+}
+
+void darkenPage(Page& page, int amount, const Rect* rect, bool is555) {
+  Rect r = rect ? *rect : page.bounds();
+  int x0 = std::max(r.left, 0), x1 = std::min(r.right, page.width);
+  int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, page.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  auto dim = [amount](int c) { return c > amount ? c - amount : 0; };
+  uint16_t lastIn = 0, lastOut = 0;
+  for (int y = y0; y < y1; ++y) {
+    uint16_t* p = page.row(y);
+    for (int x = x0; x < x1; ++x) {
+      uint16_t v = p[x];
+      if (v == lastIn) {
+        p[x] = lastOut;
+        continue;
+      }
+      int rr, gg, bb;
+      uint16_t out;
+      if (is555) {
+        rr = (v >> 10) & 0x1F;
+        gg = (v >> 5) & 0x1F;
+        bb = v & 0x1F;
+        out = static_cast<uint16_t>((dim(rr) << 10) | (dim(gg) << 5) | dim(bb));
+      } else {
+        rr = (v >> 11) & 0x1F;
+        gg = (v >> 6) & 0x1F;
+        bb = v & 0x1F;
+        out = static_cast<uint16_t>((dim(rr) << 11) | (dim(gg) << 6) | dim(bb));
+      }
+      lastIn = v;
+      lastOut = out;
+      p[x] = out;
+    }
+  }
+}

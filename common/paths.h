@@ -1,0 +1,32 @@
+// File names read from data files: separators, confinement to a folder and
+// case-insensitive lookup.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// "a\\b/c" -> "a/b/c".
+std::string normalizeSeparators(std::string_view name);
+
+// Resolves a relative name inside folder. Both "\" and "/" separate folders.
+// Absolute names and names whose ".." leave the folder are refused. Each part
+// is matched exactly first and, when missing, without regard to case. With
+// mustExist the final file must exist; otherwise a missing last part is
+// returned as written. The result is folder + the resolved relative path.
+std::optional<std::string> resolveInFolder(const std::string& folder, std::string_view name,
+                                           bool mustExist = true);
+
+bool isRegularFile(const std::string& path);
+bool isDirectory(const std::string& path);
+std::optional<uint64_t> fileSize(const std::string& path);
+bool makeDirectory(const std::string& path);
+
+std::string toLowerAscii(std::string_view s);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool endsWithNoCase(std::string_view s, std::string_view suffix);
+// The part after the last "/" or "\".
+std::string baseName(std::string_view path);
+// Appends "/" unless the text already ends in one.
+std::string withSlash(std::string folder);

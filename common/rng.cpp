@@ -1,0 +1,6 @@
+#include "common/rng.h"
+
+Rng15& gameRng() {
+  static Rng15 rng;
+  return rng;
+}

@@ -1,0 +1,88 @@
+#include "game/app/systemvars.h"
+
+#include <unistd.h>
+
+#include "common/atomicfile.h"
+#include "common/bytes.h"
+#include "common/paths.h"
+
+std::string programFolderFor(const std::string& currentDirectory) {
+  std::string f = withSlash(currentDirectory);
+  if (endsWithNoCase(f, "/Styles/") || endsWithNoCase(f, "/Levels/")) f.resize(f.size() - 7);
+  if (endsWithNoCase(f, "/Sets/")) f.resize(f.size() - 5);
+  return f;
+}
+
+namespace {
+std::string currentDirectory() {
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (buf.size() > (1u << 20)) return ".";
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
+}
+}  // namespace
+
+SystemVars::SystemVars() { init(currentDirectory()); }
+
+SystemVars::SystemVars(const std::string& dir) { init(dir); }
+
+void SystemVars::init(const std::string& dir) {
+  programFolder = programFolderFor(dir);
+  stylesFolder = programFolder + "Styles/";
+  levelsFolder = programFolder + "Levels/";
+  setsFolder = programFolder + "Sets/";
+  loadSettings();
+}
+
+SystemVars::~SystemVars() {
+  if (writeOnExit) saveSettings();
+}
+
+bool SystemVars::parseSettings(const std::vector<uint8_t>& b) {
+  // The whole record must be present: version, eight ints, a counted name with
+  // its terminating zero inside the counted bytes.
+  if (b.size() < 35 || b[0] != kSettingsVersion) return false;
+  size_t n = b[33];
+  if (n < 1 || b.size() < 34 + n) return false;
+  size_t len = 0;
+  while (len < n && b[34 + len] != 0) ++len;
+  if (len == n) return false;  // no terminating zero
+  auto i32 = [&](size_t off) { return static_cast<int32_t>(loadU32(&b[off])); };
+  auto flag = [](int v, int def) { return (v == 0 || v == 1) ? v : def; };
+  int fd = i32(1), bm = i32(5), mu = i32(9), so = i32(13), vs = i32(17), ss = i32(21),
+      ff = i32(25), fe = i32(29);
+  // Values out of range keep their defaults; the rest of the file still counts.
+  if (fd == 1 || fd == 2) frameDivisor = fd;
+  if (bm >= 2 && bm <= 7) bufferMode = bm;
+  musicOn = flag(mu, musicOn);
+  soundOn = flag(so, soundOn);
+  waitVSync = flag(vs, waitVSync);
+  if (ss == 2 || ss == 3) scrollSpeed = ss;
+  fasterFade = flag(ff, fasterFade);
+  fadeEffects = flag(fe, fadeEffects);
+  if (len <= kMaxUserName) userName.assign(reinterpret_cast<const char*>(&b[34]), len);
+  return true;
+}
+
+std::vector<uint8_t> SystemVars::settingsBytes() const {
+  ByteWriter w;
+  w.u8(kSettingsVersion);
+  for (int v : {frameDivisor, bufferMode, musicOn, soundOn, waitVSync, scrollSpeed, fasterFade,
+                fadeEffects})
+    w.s32(v);
+  if (!w.countedString(userName)) w.countedString("Anonymous");
+  return w.data();
+}
+
+void SystemVars::loadSettings() {
+  scratchText = programFolder + "zabrun2.cfg";
+  std::vector<uint8_t> bytes;
+  if (readWholeFile(scratchText, bytes, 4096)) parseSettings(bytes);
+}
+
+bool SystemVars::saveSettings() {
+  scratchText = programFolder + "zabrun2.cfg";
+  return writeFileAtomic(scratchText, settingsBytes());
+}

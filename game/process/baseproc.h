@@ -1,0 +1,78 @@
+// The cooperative process tree. Every process owns its children, kept in a ring
+// ordered by ascending type id; equal types keep the order they were added in.
+#pragma once
+
+// Result bits of mouse, key, draw and run.
+enum : int {
+  PROC_REMOVE = 1,      // the parent removes and destroys the answering child
+  PROC_STOP = 2,        // the event is consumed
+  PROC_END_PARENT = 4,  // (run only) the parent stops and asks to be removed
+};
+
+// Mouse event codes.
+enum : int {
+  MOUSE_LEFT_DOWN = 1,
+  MOUSE_LEFT_UP = 2,
+  MOUSE_RIGHT_DOWN = 3,
+  MOUSE_RIGHT_UP = 4,
+  MOUSE_MOVE = 5,
+  MOUSE_SET_CURSOR = 6,
+};
+
+class BaseProcCl;
+
+struct ProcNode {
+  BaseProcCl* proc = nullptr;
+  ProcNode* next = nullptr;
+  ProcNode* prev = nullptr;
+};
+
+class BaseProcCl {
+ public:
+  explicit BaseProcCl(int activeFlag = 1);
+  virtual ~BaseProcCl();
+  BaseProcCl(const BaseProcCl&) = delete;
+  BaseProcCl& operator=(const BaseProcCl&) = delete;
+
+  virtual int type() const { return 2; }
+  virtual int mouse(int event);
+  virtual int key(int code);
+  virtual int draw(int mode, BaseProcCl* parent);
+  virtual int run(BaseProcCl* parent);
+  virtual void setActive(int flag) { active = flag ? 1 : 0; }
+
+  // A null process reports "Out of RAM for Processes!" and returns null.
+  ProcNode* addChild(BaseProcCl* process);
+  int removeChild(ProcNode* node);
+  int removeProcess(BaseProcCl* process);
+  // Type 1 is the wildcard: low == 1 selects all, high == 1 has no upper bound.
+  void killRange(int low, int high);
+  void setActiveRange(int flag, int low, int high);
+  // The first node after startNode (or from the first child when null) whose
+  // process has this type; type 1 matches any.
+  ProcNode* findChild(int type, ProcNode* startNode = nullptr);
+  ProcNode* firstChild() { return head_.next == &head_ ? nullptr : head_.next; }
+  bool hasChildren() const { return head_.next != &head_; }
+  int childCount() const;
+  // Iteration helpers: the node after n, or null at the end.
+  ProcNode* nextChild(ProcNode* n) { return n->next == &head_ ? nullptr : n->next; }
+
+  int alive = 1;
+  int active = 1;
+
+ protected:
+  // The base dispatch loops; subclasses call them before their own work.
+  int dispatchMouse(int event);
+  int dispatchKey(int code);
+  int dispatchDraw(int mode);
+  int runChildren();
+
+ private:
+  static bool inRange(int t, int low, int high) {
+    return low == 1 || (t >= low && (high == 1 || t <= high));
+  }
+  template <typename Call>
+  int dispatch(Call call);
+
+  ProcNode head_;
+};

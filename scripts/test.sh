@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Set-up, then every test: the unit and program tests, the same tests under the
+# address and undefined-behaviour sanitizers (clang), and a bounded run of each
+# fuzz target on its seed corpus. Fails when anything fails.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/setup.sh"
+cd "$top"
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ZABRUN2_NONINTERACTIVE=1 ZABEDIT2_NONINTERACTIVE=1
+
+echo "== tests"
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+
+echo "== sanitizer build (address, undefined) and fuzz targets"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZAB_SANITIZE=ON -DZAB_FUZZ=ON -DZAB_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp
+ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900
+
+seconds=${ZAB_FUZZ_SECONDS:-30}
+for f in build-asan/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  name=$(basename "$f")
+  corpus="$top/fuzz/corpus/$name"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus/." "$work/" 2>/dev/null || true
+  echo "-- $name for ${seconds}s"
+  "$f" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 "$work" \
+    > "$work.log" 2>&1 || { tail -60 "$work.log"; echo "FUZZ FAILURE: $name"; exit 1; }
+  rm -rf "$work" "$work.log"
+done
+echo "All tests passed."

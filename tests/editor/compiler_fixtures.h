@@ -3,6 +3,7 @@
 // zabtool tests and the fuzz targets, so nothing binary is committed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>

@@ -132,6 +132,13 @@ uint64_t Mixer::position(int slot, int copy) const {
   return slots_[slot].voices[copy].pos >> 32;
 }
 
+bool Mixer::gains(int slot, int copy, float& left, float& right) const {
+  if (!occupied(slot) || copy < 0 || copy >= kCopies) return false;
+  left = slots_[slot].voices[copy].gainL;
+  right = slots_[slot].voices[copy].gainR;
+  return true;
+}
+
 int Mixer::activeVoices() const {
   int n = 0;
   for (const Slot& s : slots_)

@@ -58,6 +58,8 @@ class Mixer {
   bool playing(int slot, int copy) const;
   // Source frame the copy will play next.
   uint64_t position(int slot, int copy) const;
+  // Channel gains the copy was last started with; false for an empty slot.
+  bool gains(int slot, int copy, float& left, float& right) const;
   int activeVoices() const;
 
  private:

@@ -92,6 +92,12 @@ int SoundSystem::playEffect(int slot, int volume, int pan) {
   return mixer_.play(slot, volume, pan);
 }
 
+void SoundSystem::mixInto(int16_t* stereo, int frames) {
+  if (mix_.empty()) return;
+  zaudio::AudioLock lock(device_.get());
+  mixCallback(this, stereo, frames);
+}
+
 bool SoundSystem::hasSynth() const { return synth_ != nullptr; }
 int SoundSystem::deviceRate() const { return device_ ? device_->rate() : 0; }
 bool SoundSystem::silentDevice() const { return device_ && device_->fallback(); }
@@ -104,6 +110,11 @@ void SoundSystem::injectLostBuffer(int slot) {
 bool SoundSystem::copyPlaying(int slot, int copy) {
   zaudio::AudioLock lock(device_.get());
   return mixer_.playing(slot, copy);
+}
+
+bool SoundSystem::copyGains(int slot, int copy, float& left, float& right) {
+  zaudio::AudioLock lock(device_.get());
+  return mixer_.gains(slot, copy, left, right);
 }
 
 // ---- EffectCl ---------------------------------------------------------------

@@ -60,11 +60,16 @@ class SoundSystem {
   // The device runs on the silent fallback driver.
   bool silentDevice() const;
 
+  // Renders as the device callback does, under the device lock: effects and
+  // music mixed into 16-bit stereo frames (tests, tools).
+  void mixInto(int16_t* stereo, int frames);
+
   // Drops the buffers of a slot as a device may do; the next play of the slot
   // reports 2. For tests of the reload path.
   void injectLostBuffer(int slot);
   // Voice state of a slot copy, read under the device lock.
   bool copyPlaying(int slot, int copy);
+  bool copyGains(int slot, int copy, float& left, float& right);
 
   int enabled = 0;
   int ready = 0;

@@ -97,7 +97,12 @@ void MidiSynth::unload() {
 }
 
 bool MidiSynth::playing() const {
-  return player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+  if (!player_ || fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) return false;
+  // The player reports "playing" for a few seconds after the last event; the
+  // piece has ended once the tick count has passed its length (known after
+  // the first rendered block).
+  int total = fluid_player_get_total_ticks(player_);
+  return total <= 0 || fluid_player_get_current_tick(player_) < total;
 }
 
 void MidiSynth::render(float* stereo, int frames) {

@@ -46,7 +46,7 @@ class MidiSynth {
   // Deletes the player.
   void unload();
   bool hasPlayer() const { return player_ != nullptr; }
-  // The player is playing (it has not reached the end nor been stopped).
+  // The player is playing: it has neither passed its last event nor been stopped.
   bool playing() const;
 
   // Writes `frames` interleaved stereo frames in -1..1.

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mixer.configure(10, rate);
   int slot = mixer.load(sound);
   if (slot != 0) std::abort();
-  std::vector<float> mix(2 * 4410);
+  std::vector<float> mix(2 * static_cast<size_t>(rate / 10));
   for (int k = 0; k < 5; ++k) {
     if (mixer.play(slot, 130 - 40 * k, -150 + 75 * k) != 1) std::abort();
     mixer.render(mix.data(), rate / 50);

@@ -43,6 +43,13 @@ void PlayingCl::resetForLevel(LevelCl& level) {
   // The replay recorder and the level music join here once they exist.
 }
 
+void PlayingCl::clear() {
+  pibbets.killRange(1, 1);
+  hovered = locked = nullptr;
+  releasePoints.clear();
+  releaseCursor = -1;
+}
+
 void PlayingCl::addReleasePoint(int number, int x, int y, int facingRight, int gravityDown) {
   if (number == 0) return;
   ReleasePointSt point{number, x, y, facingRight ? 1 : 0, gravityDown ? 1 : 0};

@@ -48,6 +48,9 @@ class PlayingCl {
   // or at the front when none is. Number 0 adds nothing.
   void addReleasePoint(int number, int x, int y, int facingRight, int gravityDown);
 
+  // Drops the play state of the last level (after a failed level load).
+  void clear();
+
   int drawLayer = 0;
   int viewPage = -1;
   Rect view{0, 0, 320, 200};

@@ -197,17 +197,11 @@ bool SetCl::readStyleName(int number, std::string& name) {
 
 bool SetCl::readStyle(int number, StyleCl& style) {
   std::string name;
-  bool ok = readStyleName(number, name);
-  // A bare file name of the Styles folder, matched without regard to case
-  // when no exact match exists.
-  std::string normalized = normalizeSeparators(name);
-  if (ok && (normalized.empty() || normalized.find('/') != std::string::npos)) ok = false;
-  if (ok && G.sys && !G.sys->stylesFolder.empty()) {
-    auto resolved = resolveInFolder(G.sys->stylesFolder, normalized);
-    ok = resolved.has_value();
-    if (ok) normalized = baseName(*resolved);
-  }
-  if (ok && style.open(normalized, 0)) return true;
+  // A bare file name of the Styles folder; the style matches it without
+  // regard to case when no exact match exists.
+  if (readStyleName(number, name) && !name.empty() && name.find_first_of("/\\") == std::string::npos &&
+      style.open(name, 0))
+    return true;
   style.reset();
   return false;
 }

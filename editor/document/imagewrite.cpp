@@ -2,11 +2,11 @@
 
 // The style compiler's encoder (editor/compilers). Declared weak until it is
 // part of the build.
-bool encodeImage(ByteWriter& out, const Page& page, bool zeroKey, bool is555) __attribute__((weak));
+bool encodeImage(ByteWriter& out, const Page& page, int zeroKey, bool is555) __attribute__((weak));
 
 bool levelImageEncoderAvailable() { return &encodeImage != nullptr; }
 
 bool encodeLevelImage(ByteWriter& out, const Page& page, bool is555) {
   if (!levelImageEncoderAvailable()) return false;
-  return encodeImage(out, page, true, is555);
+  return encodeImage(out, page, 1, is555);
 }

@@ -31,6 +31,7 @@ void SetListClass::message(const char* line1, const char* line2) { env_.message(
 
 void SetListClass::unlink(DummyNodeClass* n) {
   if (cursor_ == n) cursor_ = n->prev;
+  names_.erase(static_cast<SetNodeClass*>(n)->fileName);
   n->prev->next = n->next;
   n->next->prev = n->prev;
   delete n;
@@ -61,8 +62,8 @@ bool SetListClass::addLevelFile(const std::string& path) {
     message("Invalid Filename.", "Must be an *.LEV file");
     return false;
   }
-  for (DummyNodeClass* p = head_.next; p != &head_; p = p->next)
-    if (static_cast<SetNodeClass*>(p)->fileName == path) return true;
+  if (names_.count(path)) return true;
+  names_.insert(path);
   auto* node = new SetNodeClass(path, resolveLevelPath(path));
   node->prev = head_.prev;
   node->next = &head_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "common/atomicfile.h"
 
@@ -80,4 +81,6 @@ class SetListClass {
   EditorEnv& env_;
   DummyNodeClass head_;
   DummyNodeClass* cursor_ = &head_;
+  // The file names in the list, for the duplicate check of long lists.
+  std::unordered_set<std::string> names_;
 };

@@ -9,6 +9,7 @@
 
 #include "common/bytes.h"
 #include "common/page.h"
+#include "common/paths.h"
 #include "common/zlibx.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"

@@ -200,11 +200,11 @@ inline SheetSpec testGraphicsSheet() {
   return s;
 }
 
-// Erasers: sprite 0 a 4 x 4 square.
+// Erasers: sprite 0 a black 4 x 4 square on a white sheet.
 inline SheetSpec testErasersSheet() {
   SheetSpec s;
-  s.sheet = solidPage(8, 8, 0);
-  paint(s.sheet, 0, 0, 4, 4, rgb565(255, 255, 255));
+  s.sheet = solidPage(8, 8, rgb565(255, 255, 255));
+  paint(s.sheet, 0, 0, 4, 4, 0);
   s.sprites = {{0, 0, 4, 4}};
   return s;
 }

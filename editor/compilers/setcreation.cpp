@@ -31,7 +31,8 @@ bool SetCreation::begin() {
     env_.message("Cannot save set.", "Save the set list first.");
     return false;
   }
-  outputName_ = list_.filePath.substr(0, list_.filePath.size() - 4) + ".set";
+  outputName_ = requestedOutput_.empty() ? list_.filePath.substr(0, list_.filePath.size() - 4) + ".set"
+                                         : requestedOutput_;
   copied_ = 0;
   levelCount_ = 0;
   list_.rewind();
@@ -115,8 +116,10 @@ void SetCreation::endCancelled() {
   state_ = State::Cancelled;
 }
 
-bool createSetFile(EditorEnv& env, SetListClass& list, const std::function<bool(int, int)>& progress) {
+bool createSetFile(EditorEnv& env, SetListClass& list, const std::function<bool(int, int)>& progress,
+                   const std::string& outputName) {
   SetCreation creation(env, list);
+  creation.setOutputName(outputName);
   if (!creation.begin()) return false;
   for (;;) {
     creation.step();

@@ -41,6 +41,8 @@ class SetCreation {
   const std::string& outputName() const { return outputName_; }
   int levelCount() const { return levelCount_; }
   int copied() const { return copied_; }
+  // Writes the set to this path instead of the one beside the list file.
+  void setOutputName(const std::string& path) { requestedOutput_ = path; }
   // Called after every copied level with (copied, levelCount).
   void setProgress(std::function<void(int, int)> progress) { progress_ = std::move(progress); }
   // The size a set file must stay below (4 GiB; tests lower it).
@@ -54,6 +56,7 @@ class SetCreation {
   SetListClass& list_;
   State state_ = State::Idle;
   std::string outputName_;
+  std::string requestedOutput_;
   int levelCount_ = 0;
   int copied_ = 0;
   std::vector<uint32_t> positions_;
@@ -65,4 +68,6 @@ class SetCreation {
 // Runs a whole creation: the "Create" command without its dialog. progress
 // is called after each level and may answer false to cancel. True when the
 // set file was written.
-bool createSetFile(EditorEnv& env, SetListClass& list, const std::function<bool(int, int)>& progress);
+// outputName, when not empty, replaces the name beside the list file.
+bool createSetFile(EditorEnv& env, SetListClass& list, const std::function<bool(int, int)>& progress,
+                   const std::string& outputName = {});

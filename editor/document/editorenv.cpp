@@ -1,5 +1,7 @@
 #include "editor/document/editorenv.h"
 
+#include <cstdio>
+
 #include "common/paths.h"
 
 void EditorVars::setProgramFolder(const std::string& folder) {
@@ -29,4 +31,15 @@ MessageAnswer EditorEnv::message(const std::string& line1, const std::string& li
 
 void EditorEnv::fatal(const std::string& text) {
   if (ui) ui->fatal(text);
+}
+
+MessageAnswer PrintingEditorUi::showMessage(const EditorVars& vars) {
+  QuietEditorUi::showMessage(vars);
+  std::fprintf(stderr, "%s\n%s\n", vars.messageLine1.c_str(), vars.messageLine2.c_str());
+  return answer;
+}
+
+void PrintingEditorUi::fatal(const std::string& message) {
+  QuietEditorUi::fatal(message);
+  std::fprintf(stderr, "%s\n", message.c_str());
 }

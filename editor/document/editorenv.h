@@ -59,6 +59,13 @@ class QuietEditorUi : public EditorUi {
   MessageAnswer answer = MessageAnswer::Ok;
 };
 
+// Prints every message as its two lines on standard error (command-line tools).
+class PrintingEditorUi : public QuietEditorUi {
+ public:
+  MessageAnswer showMessage(const EditorVars& vars) override;
+  void fatal(const std::string& message) override;
+};
+
 // The editor's process-wide objects as the document side reaches them.
 struct EditorEnv {
   EditorVars vars;

@@ -1,5 +1,6 @@
 // The main loop's game step, its pacing and re-entry guard, the level request
 // and startLevel, run headless over hand-made global objects.
+#include <array>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "game/app/globals.h"
 #include "game/app/nextlevel.h"
 #include "game/app/replay.h"
+#include "game/app/systemvars.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
@@ -92,6 +94,7 @@ class GameStep : public ::testing::Test {
   RecordingUi ui;
   LogPresenter presenter{ui.log};
   uint64_t clock = 1000;
+  TempDir dir;
   GameApp app;
   int titleRuns = 0;
 };
@@ -195,13 +198,81 @@ TEST_F(GameStep, AStepIsNeverEnteredFromInsideAStep) {
     // What a message box's event loop would do with a pending timer.
     innerTimer = app.timerFired(clock + 100);
     innerStep = app.stepIfDue();
-    EXPECT_TRUE(app.stepping());
+    EXPECT_TRUE(app.busy());
   }));
   ASSERT_TRUE(app.stepIfDue());
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(innerTimer);
   EXPECT_FALSE(innerStep);
-  EXPECT_FALSE(app.stepping());
+  EXPECT_FALSE(app.busy());
+}
+
+// A process whose input handlers call back into the loop, as a dialog's event
+// loop opened from a click would.
+class ReentrantInput : public BaseProcCl {
+ public:
+  explicit ReentrantInput(std::function<void()> onEvent) : onEvent_(std::move(onEvent)) {}
+  int type() const override { return 5; }
+  int mouse(int code) override {
+    events.push_back(code);
+    onEvent_();
+    return 0;
+  }
+  int key(int code) override {
+    events.push_back(code);
+    onEvent_();
+    return 0;
+  }
+  std::vector<int> events;
+
+ private:
+  std::function<void()> onEvent_;
+};
+
+TEST_F(GameStep, InputHandlersAreNeitherInterruptedByAStepNorEnteredTwice) {
+  int runs = 0;
+  G.root->addChild(new ProbeProc(9, &runs));
+  std::vector<bool> inner;
+  auto* proc = new ReentrantInput([&] {
+    inner.push_back(app.timerFired(clock + 100));
+    app.mouseEvent(MOUSE_LEFT_DOWN, 1, 2);
+    app.keyEvent(13);
+    inner.push_back(app.cursorEvent());
+  });
+  G.root->addChild(proc);
+  app.mouseEvent(MOUSE_LEFT_DOWN, 100, 50);
+  app.keyEvent(-80);
+  EXPECT_EQ(proc->events, (std::vector<int>{MOUSE_LEFT_DOWN, -80}));
+  EXPECT_EQ(inner, (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(runs, 0);
+  EXPECT_FALSE(app.busy());
+  EXPECT_TRUE(app.stepIfDue());
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(GameStep, MouseEventsStoreThePositionEvenWithoutARoot) {
+  G.sys = new SystemVars(dir.path());
+  G.sys->writeOnExit = false;
+  class Consumer : public BaseProcCl {
+   public:
+    int type() const override { return 34; }
+    int mouse(int code) override {
+      seen.push_back({code, G.sys->mouseX, G.sys->mouseY});
+      return code == MOUSE_SET_CURSOR ? PROC_STOP : 0;
+    }
+    std::vector<std::array<int, 3>> seen;
+  };
+  auto* c = new Consumer;
+  G.root->addChild(c);
+  app.mouseEvent(MOUSE_MOVE, 639, 479);
+  EXPECT_TRUE(app.cursorEvent());
+  EXPECT_EQ(c->seen, (std::vector<std::array<int, 3>>{{MOUSE_MOVE, 639, 479}, {MOUSE_SET_CURSOR, 639, 479}}));
+  delete G.root;
+  G.root = nullptr;
+  app.mouseEvent(MOUSE_RIGHT_DOWN, 7, 8);
+  EXPECT_EQ(G.sys->mouseX, 7);
+  EXPECT_EQ(G.sys->mouseY, 8);
+  EXPECT_FALSE(app.cursorEvent());
 }
 
 TEST_F(GameStep, FramesArePacedFromTheEndOfTheLastWait) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // One particle; position and velocity in 1/32 level pixel (per tick).
@@ -24,7 +25,7 @@ struct ParticleSetSt {
   // Appends one particle; false when full.
   bool add(const PixelAnimSt& p) {
     if (full()) return false;
-    items[static_cast<size_t>(count++)] = p;
+    items[static_cast<std::size_t>(count++)] = p;
     return true;
   }
 };

@@ -94,8 +94,6 @@ class PibbetProcCl : public BaseProcCl {
   // Its type, 0 when there is none.
   int behaviourType() { return behaviour() ? behaviour()->type() : 0; }
   bool hasChildOfType(int type) { return findChild(type) != nullptr; }
-  // Removes every behaviour and adds b.
-  void replaceBehaviour(BaseProcCl* b);
   // Sets the fall distance of the pibbet's faller, if it falls, back to 0.
   void resetFallDistance();
 

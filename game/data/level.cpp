@@ -59,22 +59,33 @@ void LevelCl::freeTerrain() {
   terrainPage = -1;
 }
 
+int LevelCl::takeTerrainPage() {
+  terrainMap_.clear();
+  mapW_ = mapH_ = 0;
+  const int page = terrainPage;
+  terrainPage = -1;
+  return page;
+}
+
 bool LevelCl::setTerrainPage(int page) {
-  freeTerrain();
+  const int old = takeTerrainPage();
+  if (old >= 0 && old != page && G.gfx) G.gfx->freePage(old);
   const Page* p = G.gfx ? G.gfx->page(page) : nullptr;
-  if (!p) return false;
+  if (!p) {
+    freeTerrain();
+    return false;
+  }
   const size_t count = static_cast<size_t>(p->width) * static_cast<size_t>(p->height);
-  std::vector<uint8_t> bytes;
   try {
-    bytes.resize(count);
+    terrainMap_.resize(count);
   } catch (const std::bad_alloc&) {
     G.gfx->freePage(page);
+    freeTerrain();
     return false;
   }
   const uint16_t* src = p->pixels.data();
-  uint8_t* dst = bytes.data();
+  uint8_t* dst = terrainMap_.data();
   for (size_t i = 0; i < count; ++i) dst[i] = src[i] != 0;
-  terrainMap_ = std::move(bytes);
   mapW_ = p->width;
   mapH_ = p->height;
   terrainPage = page;

@@ -101,6 +101,9 @@ class LevelCl {
   // Replaces the terrain page (owned) and builds the map from it: 1 where a
   // pixel is not 0. False (nothing kept) when the page is missing.
   bool setTerrainPage(int page);
+  // Hands the terrain page to the caller and empties the map, keeping its
+  // memory for the next terrain.
+  int takeTerrainPage();
   // Frees the terrain map and the terrain page.
   void freeTerrain();
 

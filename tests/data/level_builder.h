@@ -116,6 +116,8 @@ struct LevelSpec {
   // height, the map a fifth of the level.
   Page map;
   Page terrain;
+  // When set, written as the terrain image record instead of terrain.
+  std::vector<uint8_t> terrainRecord;
 };
 
 inline std::vector<uint8_t> buildLevel(const LevelSpec& s) {
@@ -187,7 +189,10 @@ inline std::vector<uint8_t> buildLevel(const LevelSpec& s) {
 
   dir[7] = static_cast<uint32_t>(w.size());
   w.u8(static_cast<uint8_t>(s.versions[7]));
-  w.bytes(imageRecord(s.terrain.width ? s.terrain : groundPage(s.width, s.height, s.height * 3 / 4)));
+  if (!s.terrainRecord.empty())
+    w.bytes(s.terrainRecord);
+  else
+    w.bytes(imageRecord(s.terrain.width ? s.terrain : groundPage(s.width, s.height, s.height * 3 / 4)));
 
   dir[1] = static_cast<uint32_t>(w.size());
   w.patchU32(0, dir[1]);

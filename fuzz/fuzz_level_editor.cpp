@@ -16,7 +16,8 @@
 namespace {
 
 const std::string& programFolder() {
-  static std::string folder = [] {
+  // Never destroyed: the exit handler below still needs it.
+  static const std::string& folder = *new std::string([] {
     char tmpl[] = "/tmp/zabfuzzlevXXXXXX";
     std::string root = mkdtemp(tmpl);
     std::filesystem::create_directories(root + "/Styles");
@@ -25,7 +26,7 @@ const std::string& programFolder() {
     zabtest::writeFile(root + "/Styles/Test.sty", zabtest::testStyleBytes());
     std::atexit([] { std::filesystem::remove_all(programFolder()); });
     return root;
-  }();
+  }());
   return folder;
 }
 

@@ -179,15 +179,14 @@ bool StyleCl::loadMedia() {
   if (!valid) return false;
   bool wasOpen = streamOpen != 0;
   if (!openStream()) return false;
-  // A file without a readable directory has no media to offer: that is a
-  // failure, not an empty style.
-  bool ok = ensureDirectory();
-  if (ok) {
+  // Broken entries only leave their numbers empty; the sprite loads report a
+  // file that is broken as a whole.
+  if (ensureDirectory()) {
     if (directory[STY_DIR_MUSIC] != 0) readMediaSection(directory[STY_DIR_MUSIC], false);
     if (directory[STY_DIR_SOUNDS] != 0) readMediaSection(directory[STY_DIR_SOUNDS], true);
   }
   if (!wasOpen) closeStream();
-  return ok;
+  return true;
 }
 
 std::string StyleCl::readText(int entry) {

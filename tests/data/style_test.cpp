@@ -205,8 +205,11 @@ TEST_F(StyleTest, DirectoryOutsideTheFileFailsEveryLoad) {
   EXPECT_FALSE(style.readDirectory());
   EXPECT_EQ(style.directory[9], 0u);
   EXPECT_FALSE(style.loadSpriteSet(set, STY_STANDARDS));
-  EXPECT_FALSE(style.loadMedia());
+  EXPECT_FALSE(style.loadSpriteSet(set, STY_IMAGES, 1));
   EXPECT_EQ(style.headerText(), "ERROR!");
+  // Media have nothing to offer, which only leaves every entry empty.
+  EXPECT_TRUE(style.loadMedia());
+  for (const MusicCl& m : style.music) EXPECT_EQ(m.loaded, 0);
 }
 
 // ---- sprite-set sections --------------------------------------------------

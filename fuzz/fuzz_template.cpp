@@ -43,7 +43,6 @@ struct Sandbox {
   std::vector<uint8_t> previous;  // what t.sty holds before each run
   std::unique_ptr<SystemVars> sys;
   std::unique_ptr<GraphicSystem> gfx;
-  std::unique_ptr<SoundSystem> sound;
   HeadlessUi ui;
 };
 
@@ -87,12 +86,10 @@ Sandbox& sandbox() {
     b->sys->stylesFolder = b->styles;
     b->gfx = std::make_unique<GraphicSystem>();
     b->gfx->init(30);
-    b->sound = std::make_unique<SoundSystem>();
-    b->sound->init(nullptr, 64);
     b->ui.quiet = true;
     G.sys = b->sys.get();
     G.gfx = b->gfx.get();
-    G.sound = b->sound.get();
+    G.sound = nullptr;  // effects are not decoded: no audio device here
     G.ui = &b->ui;
     return b;
   }();

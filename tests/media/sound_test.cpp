@@ -59,7 +59,7 @@ TEST_F(SoundSystemTest, LoadAndPlayResults) {
   int b = sound.loadEffect(wave.data(), wave.size());
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
-  WaveSpec adpcm;
+  WaveLayout adpcm;
   adpcm.tag = 2;
   Bytes compressed = makeWave(adpcm, pcm16({1, 2, 3}));
   EXPECT_EQ(sound.loadEffect(compressed.data(), compressed.size()), -1);
@@ -116,7 +116,7 @@ TEST_F(SoundSystemTest, BrokenRecordsLeaveTheEffectSilent) {
     for (size_t i = 0; i < 4; ++i) b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
     return b;
   };
-  WaveSpec adpcm;
+  WaveLayout adpcm;
   adpcm.tag = 2;
   Bytes truncated(good.begin(), good.end() - 10);
   const struct {

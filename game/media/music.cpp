@@ -75,7 +75,7 @@ bool readMusicRecord(const std::string& styleFile, uint64_t offset, std::vector<
 
 bool SoundSystem::openMusic(const std::string& name, void* window) {
   closeMusic(window);
-  if (!synth_) return false;
+  if (!prepareSynth()) return false;
   std::vector<uint8_t> data;
   if (!readWholeFile(name, data, kMaxMusicBytes)) return false;
   if (checkMidiFile(data.data(), data.size()) != MidiError::None) return false;

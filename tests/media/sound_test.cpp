@@ -23,6 +23,7 @@ TEST_F(SoundSystemTest, InitClampsTheSlotCount) {
     EXPECT_EQ(sound.enabled, 1);
     EXPECT_EQ(sound.ready, 1);
     EXPECT_TRUE(sound.deviceRate() == 48000 || sound.deviceRate() == 44100);
+    EXPECT_FALSE(sound.hasSynth()) << "made when music is first opened";
   }
   sound.shutdown();
   EXPECT_EQ(sound.enabled, 0);
@@ -51,6 +52,18 @@ TEST_F(SoundSystemTest, FallsBackToTheDummyDriver) {
   ASSERT_GE(slot, 0);
   EXPECT_EQ(sound.playEffect(slot, 100, 0), 1);
   EXPECT_TRUE(sound.copyPlaying(slot, 1));
+}
+
+TEST_F(SoundSystemTest, SilentInitNeverTriesTheDefaultDriver) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  ::unsetenv("SDL_AUDIODRIVER");
+  bool ok = sound.initSilent(5);
+  if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(sound.silentDevice());
+  EXPECT_EQ(sound.slotCount, 10);
+  EXPECT_EQ(sound.ready, 1);
 }
 
 TEST_F(SoundSystemTest, LoadAndPlayResults) {

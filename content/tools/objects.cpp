@@ -30,7 +30,7 @@ ObjectDef make(std::string label, ObjKind k, std::string type, std::vector<Image
   return d;
 }
 
-void swirl(Image& img, double cx, double cy, double r, double phase, Rgb a, Rgb b, double squash = 0.45) {
+[[maybe_unused]] void swirl(Image& img, double cx, double cy, double r, double phase, Rgb a, Rgb b, double squash = 0.45) {
   for (int arm = 0; arm < 3; ++arm)
     for (int i = 0; i < 18; ++i) {
       double t = i / 17.0;
@@ -59,13 +59,14 @@ ObjectDef hatch(const Theme& t) {
     for (int side = 0; side < 2; ++side) {
       double ang = open * kPi * 0.5;
       int hx = side ? 28 : 3;
-      for (int i = 0; i < 13; ++i) {
-        double x = hx + (side ? -1 : 1) * i * std::cos(ang);
-        double y = 11 + i * std::sin(ang);
-        Rgb c = (i % 4 == 3) ? t.frameDark : t.accent;
-        img.set(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), c);
-        img.set(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)) + 1, shade(t.accent, 0.7));
-      }
+      for (int i = 0; i < 13; ++i)
+        for (int th = 0; th < 3; ++th) {
+          // Thickness runs across the door: down when shut, sideways when open.
+          double x = hx + (side ? -1 : 1) * (i * std::cos(ang) - th * std::sin(ang) * 0.0) + (side ? 1 : -1) * th * std::sin(ang);
+          double y = 10 + i * std::sin(ang) + th * std::cos(ang);
+          Rgb c = th == 0 ? mix(t.frameLight, t.accent, 0.5) : (th == 2 || i == 12 ? t.frameDark : t.frame);
+          img.set(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), c);
+        }
     }
     f.push_back(img);
   }
@@ -126,7 +127,13 @@ ObjectDef water(const Theme& t) {
   return make("water", ObjKind::Constant, "Water", f, {0, 3, 31, 11}, 0, 0);
 }
 
-ObjectDef lavaPool(const Theme& t) {
+ObjectDef lavaPool(const Theme& theme) {
+  Theme t = theme;
+  if (t.material != Material::Basalt) {
+    t.liquid = snap(232, 88, 24);
+    t.liquidDark = snap(160, 32, 16);
+    t.glow = snap(255, 200, 64);
+  }
   std::vector<Image> f;
   for (int k = 0; k < 8; ++k) {
     Image img(32, 14);
@@ -206,11 +213,22 @@ ObjectDef telePad(const Theme& t, const std::string& type) {
     bevelBox(img, 1, 20, 18, 4, t.frame, t.frameLight, t.frameDark);
     img.fill(3, 20, 14, 1, a);
     double e = k == 0 ? 0.15 : std::sin(k * kPi / 10) * 0.85 + 0.15;
-    int top = static_cast<int>(std::lround(18 - e * 16));
-    for (int y = top; y < 20; ++y)
-      for (int x = 4; x < 16; ++x)
-        if ((x * 3 + y * 5 + k) % 7 == 0) img.set(x, y, mix(a, kWhite, 0.4));
-    swirl(img, 10, 19, 7 * (0.5 + e * 0.5), k * 0.9, a, kWhite);
+    // Rings of light rising from the pad; more and brighter while it works.
+    for (int r = 0; r < 3; ++r) {
+      double y = 18 - std::fmod(k * 2.0 + r * 6.0, 18.0) * e;
+      double rx = 7 - (18 - y) * 0.15;
+      Rgb c = mix(shade(a, 0.6), kWhite, e * (1 - (18 - y) / 24));
+      for (int i = 0; i < 40; ++i) {
+        double ang = i * 2 * kPi / 40;
+        int px = static_cast<int>(std::lround(10 + rx * std::cos(ang)));
+        int py = static_cast<int>(std::lround(y + 1.6 * std::sin(ang)));
+        if (py < 20) img.set(px, py, std::sin(ang) > 0 ? c : shade(c, 0.7));
+      }
+    }
+    for (int sp = 0; sp < 4; ++sp) {
+      int sx = 5 + (sp * 7 + k * 3) % 10, sy = 17 - (sp * 5 + k * 4) % 16;
+      if (e > 0.3) img.set(sx, sy, kWhite);
+    }
     f.push_back(img);
   }
   std::string label = type == "Receiver" ? "receiver" : (type == "TwoWayTele" ? "two-way teleporter" : "teleporter");

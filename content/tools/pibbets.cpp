@@ -62,7 +62,7 @@ class Canvas {
 };
 
 Rgb tint(Rgb c, const Pose& p) {
-  if (p.redden > 0) c = mix(c, Rgb{232, 64, 48}, p.redden * 0.8);
+  if (p.redden > 0) c = mix(c, Rgb{255, 96, 64}, p.redden * 0.85);
   if (p.char_ > 0) c = mix(c, Rgb{72, 64, 64}, p.char_);
   return c;
 }
@@ -95,13 +95,14 @@ void drawTool(Canvas& cv, const Pose& p, Pt hand) {
   double a = p.propAngle;
   Pt dir{std::cos(a), std::sin(a)};
   if (p.prop == Prop::Spade) {
-    Pt end{hand.x + dir.x * 4, hand.y + dir.y * 4};
-    cv.line(hand, end, wood);
-    Pt blade{end.x + dir.x * 1.5, end.y + dir.y * 1.5};
-    cv.put(blade.x, blade.y, metal);
-    cv.put(blade.x - dir.y, blade.y + dir.x, metald);
-    cv.put(blade.x + dir.y, blade.y - dir.x, metal);
-    cv.put(blade.x + dir.x, blade.y + dir.y, metald);
+    Pt grip{hand.x - dir.x * 2, hand.y - dir.y * 2};
+    Pt end{hand.x + dir.x * 3, hand.y + dir.y * 3};
+    cv.line(grip, end, wood);
+    cv.put(grip.x - dir.y, grip.y + dir.x, wood);
+    cv.put(grip.x + dir.y, grip.y - dir.x, wood);
+    for (int a = 0; a < 3; ++a)
+      for (int b = -1; b <= 1; ++b)
+        cv.put(end.x + dir.x * (a + 1) - dir.y * b, end.y + dir.y * (a + 1) + dir.x * b, (b == 1 || a == 2) ? metald : metal);
   } else if (p.prop == Prop::Pick) {
     Pt end{hand.x + dir.x * 5, hand.y + dir.y * 5};
     cv.line(hand, end, wood);
@@ -274,9 +275,9 @@ void flame(Canvas& cv, double x, double base, int height, int seed) {
   for (int i = 0; i < height; ++i) {
     double t = double(i) / height;
     double wob = std::sin((seed * 1.7 + i) * 1.3) * 0.8;
-    int hw = std::max(0, static_cast<int>(std::lround((1 - t) * 1.6)));
-    for (int dx = -hw - 1; dx <= hw + 1; ++dx) {
-      Rgb c = (std::abs(dx) <= hw - 1) ? c1 : (std::abs(dx) <= hw ? c2 : c3);
+    int hw = std::max(0, static_cast<int>(std::lround((1 - t) * 1.2)));
+    for (int dx = -hw; dx <= hw; ++dx) {
+      Rgb c = (std::abs(dx) < hw) ? c1 : (t < 0.4 ? c2 : c3);
       if (t > 0.7) c = c3;
       cv.put(x + dx + wob, base - i, c);
     }
@@ -384,7 +385,7 @@ std::vector<PibbetFrame> drawPibbets(const Palette& pal) {
     p.footBack = {-1.5, (k % 4 == 3) ? -1.0 : 0.0};
     p.eye = Eye::Wide;
     p.mouth = true;
-    p.redden = t;
+    p.redden = k >= 12 ? 1.0 : ((k % 2) ? 0.35 + 0.6 * t : 0.1 * t);
     p.sprout = up ? 1 : -1;
     return p;
   }, [](Canvas& cv, int k, const Colours&) {
@@ -520,7 +521,10 @@ std::vector<PibbetFrame> drawPibbets(const Palette& pal) {
         p.body.y = -p.ry - 1.7;
         p.showSprout = k < 4;
         render(cv, p, col);
-        for (int f = 0; f < 3; ++f) flame(cv, -3 + f * 3, -6 + ((k + f) % 2), 6 + ((k + f * 2) % 3) - (k > 7 ? 3 : 0), k + f);
+        double head = p.body.y - p.ry;
+        flame(cv, p.body.x, head + 1, 5 + (k % 3) - (k > 7 ? 2 : 0), k);
+        if (k % 3 != 2) flame(cv, p.body.x - 4, p.body.y + 1, 3 + (k % 2), k + 3);
+        if (k % 3 != 0) flame(cv, p.body.x + 4, p.body.y + 2, 3 + ((k + 1) % 2), k + 5);
       } else {
         const Rgb ash{112, 104, 104}, ash2{160, 152, 144}, ember{248, 120, 40};
         int hw = 4 - (k - 10) / 2;
@@ -621,11 +625,11 @@ std::vector<PibbetFrame> drawPibbets(const Palette& pal) {
     Pose p;
     int c = k % 8;
     double lift = c == 0 ? 0 : (c < 4 ? c / 3.0 : (7 - c) / 4.0 + 0.25);
-    p.body = {-0.5, -5.5 + (c == 0 ? 0.5 : 0)};
-    p.handFront = {2.5, -3.0 - lift * 3.0};
-    p.handBack = {1.0, -3.5 - lift * 2.5};
+    p.body = {-1.0, -5.5 + (c == 0 ? 1.0 : 0) - lift * 0.5};
+    p.handFront = {3.0, -6.0 - lift * 3.0};
+    p.handBack = {1.5, -5.5 - lift * 2.5};
     p.prop = Prop::Spade;
-    p.propAngle = kPi / 2 - 0.2 + lift * 0.2;
+    p.propAngle = kPi / 2 - 0.15;
     p.eye = c == 0 ? Eye::Closed : Eye::Look;
     p.look = {1, 1};
     p.footFront = {1.5, 0};

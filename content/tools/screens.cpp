@@ -8,15 +8,24 @@
 
 namespace {
 
+// A colour given in real-valued channels, ordered-dithered to the 16-bit grid
+// so smooth gradients show no bands.
+Rgb dither(double r, double g, double b, int x, int y) {
+  static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  double d = (bayer[y & 3][x & 3] + 0.5) / 16.0 * 8.0 - 4.0;
+  return snap(static_cast<int>(std::lround(r + d)), static_cast<int>(std::lround(g + d)), static_cast<int>(std::lround(b + d)));
+}
+
+Rgb blend(Rgb a, Rgb b, double t, int x, int y) {
+  return dither(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, x, y);
+}
+
 // Dithered two-colour gradient so the 16-bit display shows no banding.
 void skyGradient(Image& img, Rgb top, Rgb mid, Rgb bottom, int y1) {
   for (int y = 0; y < y1; ++y) {
     double t = double(y) / y1;
-    for (int x = 0; x < img.w; ++x) {
-      double d = ((x * 7 + y * 3) % 4) / 16.0;
-      double tt = std::clamp(t + d - 0.1, 0.0, 1.0);
-      img.set(x, y, tt < 0.55 ? mix(top, mid, tt / 0.55) : mix(mid, bottom, (tt - 0.55) / 0.45));
-    }
+    for (int x = 0; x < img.w; ++x)
+      img.set(x, y, t < 0.55 ? blend(top, mid, t / 0.55, x, y) : blend(mid, bottom, (t - 0.55) / 0.45, x, y));
   }
 }
 
@@ -92,19 +101,14 @@ Image drawTitle(const StandardArt& art) {
 
 Image drawIntro(const StandardArt& art) {
   Image img(640, 480);
+  // Calm night blue with soft clouds and a vignette, dithered.
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
-      double n = fbm(x / 80.0, y / 80.0, 31, 3);
-      Rgb c = mix(snap(24, 32, 72), snap(48, 40, 96), n);
-      if (((x + y) / 4) % 16 == 0) c = shade(c, 1.12);
-      img.set(x, y, c);
-    }
-  // Soft vignette and a thin border.
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
+      double n = fbm(x / 90.0, y / 90.0, 31, 3);
       double dx = (x - 320) / 320.0, dy = (y - 240) / 240.0;
-      double v = std::clamp(1.0 - 0.35 * (dx * dx + dy * dy), 0.5, 1.0);
-      img.set(x, y, shade(img.at(x, y), v));
+      double v = std::clamp(1.0 - 0.4 * (dx * dx + dy * dy), 0.5, 1.0);
+      double r = (26 + 26 * n) * v, g = (32 + 14 * n) * v, b = (76 + 30 * n) * v;
+      img.set(x, y, dither(r, g, b, x, y));
     }
   img.rect(0, 0, 640, 480, snap(112, 120, 184));
   img.fill(0, 250, 640, 1, snap(80, 88, 152));

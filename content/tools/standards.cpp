@@ -166,7 +166,7 @@ Image panelPicture(const StandardArt& art) {
       int s = b - 2;
       if (iconFrames[s] >= 0) {
         Image icon = cropToContent(fr[static_cast<size_t>(iconFrames[s])]).scaled(2);
-        if (icon.h > 30) icon = icon.crop(0, icon.h - 30, icon.w, 30);
+        if (icon.h > 30) icon = icon.crop(0, s == 1 ? 0 : icon.h - 30, icon.w, 30);
         if (icon.w > 28) icon = icon.crop((icon.w - 28) / 2, 0, 28, icon.h);
         if (s == 0) panel.fill(x + 23, y + 16, 4, 30, p["icon_brown"]);  // the climber's wall
         drawIcon(panel, icon, cx + (s == 0 ? -3 : 0), bottom);

@@ -79,6 +79,9 @@ class SpriteSetCl {
   void release();
   void setColorKey(int low, int high);
 
+  // Sheets and images are at most this many pixels wide and high.
+  static constexpr int kMaxSheetSide = 4096;
+
   bool readImage(InStream& in);
   bool readSprites(InStream& in);
   bool readObjects(InStream& in);

@@ -1,15 +1,219 @@
 #include "game/data/style.h"
 
-// Minimal form until the style loader lands: no style can be opened.
-bool StyleCl::open(const std::string&, uint64_t) { return false; }
-bool StyleCl::openStream() { return false; }
-void StyleCl::closeStream() {}
-void StyleCl::reset() { valid = 0; }
-bool StyleCl::readDirectory() { return false; }
-bool StyleCl::loadSpriteSet(SpriteSetCl&, int, int) { return false; }
-bool StyleCl::loadMedia() { return false; }
-std::string StyleCl::headerText() { return "ERROR!"; }
-std::string StyleCl::styleName() { return "ERROR!"; }
-std::string StyleCl::authorName() { return "ERROR!"; }
-void StyleCl::collectEffects(std::array<EffectCl*, 41>&) {}
-void StyleCl::collectMusic(std::array<MusicCl*, 41>&) {}
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "common/paths.h"
+#include "game/app/globals.h"
+#include "game/app/systemvars.h"
+
+namespace {
+
+// The path with symbolic links and "." / ".." resolved, so two names of one
+// file compare equal; the path itself when that is not possible.
+std::string canonicalPath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path c = std::filesystem::canonical(path, ec);
+  return ec ? path : c.string();
+}
+
+}  // namespace
+
+bool StyleCl::open(const std::string& name, uint64_t expectedSize) {
+  std::optional<std::string> full;
+  if (G.sys) full = resolveInFolder(G.sys->stylesFolder, name, true);
+  if (valid && full && *full == path) return true;
+  reset();
+  if (!full) return false;
+  std::optional<uint64_t> size = fileSize(*full);
+  if (!size) return false;
+  if (expectedSize != 0 && *size != expectedSize) return false;
+  path = *full;
+  valid = 1;
+  return true;
+}
+
+bool StyleCl::openStream() {
+  if (!valid) return false;
+  if (streamOpen) return true;
+  stream.clearError();
+  if (stream.open(path)) streamOpen = 1;
+  return streamOpen != 0;
+}
+
+void StyleCl::closeStream() {
+  stream.close();
+  stream.clearError();
+  streamOpen = 0;
+}
+
+void StyleCl::reset() {
+  closeStream();
+  path.clear();
+  directory.fill(0);
+  for (EffectCl& e : effects) e.release();
+  for (MusicCl& m : music) m.clear();
+  valid = 0;
+}
+
+bool StyleCl::readDirectory() {
+  stream.clearError();
+  stream.seek(0);
+  directory[STY_DIR_SELF] = stream.u32();
+  stream.seek(directory[STY_DIR_SELF]);
+  for (uint32_t& entry : directory) entry = stream.u32();
+  if (stream.ok()) return true;
+  // A directory that could not be read whole is not kept.
+  directory.fill(0);
+  return false;
+}
+
+bool StyleCl::ensureDirectory() {
+  stream.clearError();
+  if (directory[STY_DIR_SELF] != 0) return true;
+  return readDirectory();
+}
+
+bool StyleCl::loadSpriteSet(SpriteSetCl& set, int sectionType, int imageNumber) {
+  std::vector<std::string> chain;
+  return loadSpriteSetOnChain(set, sectionType, imageNumber, chain);
+}
+
+bool StyleCl::loadSpriteSetOnChain(SpriteSetCl& set, int sectionType, int imageNumber,
+                                   std::vector<std::string>& chain) {
+  if (!valid) return false;
+  // The chain holds the styles whose links led here; reaching one of them
+  // again, or going deeper than kMaxLinks, would never end.
+  std::string self = canonicalPath(path);
+  if (std::find(chain.begin(), chain.end(), self) != chain.end()) return false;
+  if (chain.size() > static_cast<size_t>(kMaxLinks)) return false;
+
+  bool wasOpen = streamOpen != 0;
+  if (!openStream()) return false;
+  bool ok = false;
+  set.release();
+  int entry = -1;
+  switch (sectionType) {
+    case STY_STANDARDS: entry = STY_DIR_STANDARDS; break;
+    case STY_PIBBETS: entry = STY_DIR_PIBBETS; break;
+    case STY_OBJECTS: entry = STY_DIR_OBJECTS; break;
+    case STY_IMAGES: entry = STY_DIR_IMAGES; break;
+    default: break;
+  }
+  if (entry >= 0 && ensureDirectory() && directory[static_cast<size_t>(entry)] != 0 &&
+      stream.seek(directory[static_cast<size_t>(entry)])) {
+    if (sectionType == STY_IMAGES) {
+      ok = loadImageEntry(set, imageNumber);
+    } else {
+      uint8_t form = stream.u8();
+      if (stream.ok() && form == 1) {
+        ok = set.readImage(stream) && set.readSprites(stream) && set.readObjects(stream);
+      } else if (stream.ok() && form == 2) {
+        std::string name = stream.countedString();
+        if (stream.ok()) {
+          StyleCl linked;
+          chain.push_back(self);
+          ok = linked.open(name, 0) &&
+               linked.loadSpriteSetOnChain(set, sectionType, imageNumber, chain);
+          chain.pop_back();
+        }
+      }
+    }
+  }
+  if (!wasOpen) closeStream();
+  return ok;
+}
+
+bool StyleCl::loadImageEntry(SpriteSetCl& set, int imageNumber) {
+  uint8_t version = stream.u8();
+  int count = stream.u8();
+  if (!stream.ok() || version != 1) return false;
+  for (int i = 0; i < count; ++i) {
+    int number = stream.u8();
+    if (!stream.ok()) return false;
+    if (number == imageNumber) return set.readImage(stream);
+    // Skip the image record: its compressed length lies 7 bytes in, and the
+    // uncompressed length and the data follow it.
+    uint64_t p = stream.tell();
+    stream.seek(p + 7);
+    uint32_t c = stream.u32();
+    if (!stream.skip(uint64_t{c} + 4)) return false;
+  }
+  return false;
+}
+
+void StyleCl::readMediaSection(uint32_t offset, bool sounds) {
+  stream.clearError();
+  if (!stream.seek(offset)) return;
+  uint8_t version = stream.u8();
+  if (!stream.ok() || version != 1) return;
+  int count = stream.u8();
+  for (int i = 0; i < count && stream.ok(); ++i) {
+    int n = stream.u8();
+    if (!stream.ok()) return;
+    uint64_t p = stream.tell();
+    bool wanted = n <= kMaxNumber;
+    if (wanted) {
+      if (sounds) {
+        EffectCl& e = effects[static_cast<size_t>(n)];
+        if (!e.load(stream, path)) e.release();
+        // The walk goes on from the entry's own lengths, wherever the
+        // effect's reading stopped.
+        stream.clearError();
+      } else {
+        MusicCl& m = music[static_cast<size_t>(n)];
+        if (!m.set(path, p)) m.clear();
+      }
+    }
+    // Skip the sound record: u8 version, u32 C, u32 U, C bytes.
+    stream.seek(p + 1);
+    uint32_t c = stream.u32();
+    stream.skip(uint64_t{c} + 4);
+    // A music record that runs past the file can never be played.
+    if (!stream.ok() && wanted && !sounds) music[static_cast<size_t>(n)].clear();
+  }
+}
+
+bool StyleCl::loadMedia() {
+  if (!valid) return false;
+  bool wasOpen = streamOpen != 0;
+  if (!openStream()) return false;
+  // Broken entries only leave their numbers empty; the sprite loads report a
+  // file that is broken as a whole.
+  if (ensureDirectory()) {
+    if (directory[STY_DIR_MUSIC] != 0) readMediaSection(directory[STY_DIR_MUSIC], false);
+    if (directory[STY_DIR_SOUNDS] != 0) readMediaSection(directory[STY_DIR_SOUNDS], true);
+  }
+  if (!wasOpen) closeStream();
+  return true;
+}
+
+std::string StyleCl::readText(int entry) {
+  static const std::string kError = "ERROR!";
+  if (!valid) return kError;
+  bool wasOpen = streamOpen != 0;
+  if (!openStream()) return kError;
+  std::string text = kError;
+  if (ensureDirectory() && directory[static_cast<size_t>(entry)] != 0 &&
+      stream.seek(directory[static_cast<size_t>(entry)])) {
+    std::string t = stream.countedString();
+    if (stream.ok()) text = std::move(t);
+  }
+  if (!wasOpen) closeStream();
+  return text;
+}
+
+std::string StyleCl::headerText() { return readText(STY_DIR_HEADER); }
+std::string StyleCl::styleName() { return readText(STY_DIR_STYLE); }
+std::string StyleCl::authorName() { return readText(STY_DIR_AUTHOR); }
+
+void StyleCl::collectEffects(std::array<EffectCl*, 41>& table) {
+  for (size_t n = 0; n < effects.size(); ++n)
+    if (effects[n].loaded) table[n] = &effects[n];
+}
+
+void StyleCl::collectMusic(std::array<MusicCl*, 41>& table) {
+  for (size_t n = 0; n < music.size(); ++n)
+    if (music[n].loaded) table[n] = &music[n];
+}

@@ -24,5 +24,8 @@ class PlayingCl {
   PlayingCl(const PlayingCl&) = delete;
   PlayingCl& operator=(const PlayingCl&) = delete;
 
+  // Drops the play state of the last level (after a failed level load).
+  void clear() {}
+
   int viewPage = -1;
 };

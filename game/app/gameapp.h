@@ -1,0 +1,81 @@
+// Start-up, shutdown and the main loop's game step, without a window: the Qt
+// application drives them, and tests and tools run them headless.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class BaseProcCl;
+class FramePresenter;
+
+struct GameStartOptions {
+  // The folder the game was started in; empty for the process's current directory.
+  std::string currentDirectory;
+  // The program file that must lie in the program folder.
+  std::string programFileName = "zabrun2";
+  // The main window, handed to the display and sound set-up (null headless).
+  void* window = nullptr;
+  // Receives the presented frames.
+  FramePresenter* presenter = nullptr;
+  // Fills the window's game menu; nothing to do without a window.
+  std::function<void()> loadGameMenu;
+  // Seed of the game's random numbers; the system tick count when unset.
+  std::optional<uint32_t> seed;
+};
+
+// The screen processes the game step starts when no screen is left. Each makes
+// a new process, or returns null while that screen does not exist yet.
+BaseProcCl* newIntroScreen();  // level intro screen (type 6)
+BaseProcCl* newTitleScreen();  // title screen (type 5)
+
+struct GameScreens {
+  std::function<BaseProcCl*()> intro = newIntroScreen;
+  std::function<BaseProcCl*()> title = newTitleScreen;
+};
+
+// Sets the graphics system's and then the root process's active flag; either
+// is skipped when its object does not exist.
+void activateGame(int flag);
+
+// Loads level `levelNumber` of the set or level file into the set, level,
+// level style and play state. 0 when one of them is missing or loading fails.
+int startLevel(const std::string& fileName, int levelNumber);
+
+// Destroys the global objects in shutdown order and clears their pointers.
+// Objects that do not exist are skipped.
+void destroyGameObjects();
+
+class GameApp {
+ public:
+  // The creation sequence. Every failure goes through crashCheck and stops the
+  // sequence; a missing program file shows its own box. False when creation
+  // failed or stopped; a quit request with code 1 has then been posted.
+  bool create(const GameStartOptions& options);
+  // Shutdown: the global objects in their fixed order. Safe to repeat.
+  void destroy();
+
+  // Activation and focus of the main window: gameWindowActive and activateGame.
+  void setWindowActive(int flag);
+  int gameWindowActive = 0;
+
+  // Runs one game step when the window is active, the root exists and no step
+  // is running. True when a step ran.
+  bool stepIfDue();
+  // The step runner's timer fired at `now`. Ends the frame wait when its
+  // deadline has passed and runs a step; a timer that fired early only asks to
+  // be re-armed. False when called from inside a running step (a nested event
+  // loop): the runner then stays idle and the outer step re-arms it.
+  bool timerFired(uint64_t now);
+  // Milliseconds until the runner should fire next; -1 to stay idle (window
+  // inactive or no root), so the event loop blocks instead of polling.
+  int64_t nextStepDelay(uint64_t now) const;
+  bool stepping() const { return stepping_; }
+
+  GameScreens screens;
+
+ private:
+  void gameStep();
+  bool stepping_ = false;
+};

@@ -1,0 +1,154 @@
+#include "platform/qt/gamesurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/qt/keycodes.h"
+
+QRect letterboxRect(QSize area, QSize logical) {
+  if (area.isEmpty() || logical.isEmpty()) return {};
+  qint64 aw = area.width(), ah = area.height(), lw = logical.width(), lh = logical.height();
+  if (aw * lh >= ah * lw) {  // wider than the picture: bars left and right
+    int w = static_cast<int>(ah * lw / lh);
+    return QRect((area.width() - w) / 2, 0, w, area.height());
+  }
+  int h = static_cast<int>(aw * lh / lw);
+  return QRect(0, (area.height() - h) / 2, area.width(), h);
+}
+
+QPoint toLogical(QPointF p, QRect picture, QSize logical) {
+  if (picture.isEmpty() || logical.isEmpty()) return {0, 0};
+  double x = std::floor((p.x() - picture.x()) * logical.width() / picture.width());
+  double y = std::floor((p.y() - picture.y()) * logical.height() / picture.height());
+  x = std::clamp(x, 0.0, static_cast<double>(logical.width() - 1));
+  y = std::clamp(y, 0.0, static_cast<double>(logical.height() - 1));
+  return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+int windowedScale(QSize area, QSize logical) {
+  if (logical.isEmpty()) return 1;
+  return std::max(1, std::min(area.width() / logical.width(), area.height() / logical.height()));
+}
+
+GameSurface::GameSurface(QSize logical, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), logical_(logical) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::BlankCursor);
+}
+
+void GameSurface::showFullScreenMode() {
+  windowed_ = false;
+  showFullScreen();
+}
+
+void GameSurface::showWindowedMode() {
+  windowed_ = true;
+  QScreen* s = screen();
+  QRect area = s ? s->availableGeometry() : QRect(QPoint(0, 0), logical_);
+  QSize size = logical_ * windowedScale(area.size(), logical_);
+  showNormal();
+  setGeometry(QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                            (area.height() - size.height()) / 2),
+                    size));
+}
+
+void GameSurface::toggleWindowedMode() {
+  if (windowed_)
+    showFullScreenMode();
+  else
+    showWindowedMode();
+}
+
+bool GameSurface::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    if (isMinimized()) windowed_ ? showNormal() : showFullScreen();
+    if (client_) client_->surfaceActive(true);
+  } else if (e->type() == QEvent::WindowDeactivate) {
+    if (client_) client_->surfaceActive(false);
+  }
+  return QWidget::event(e);
+}
+
+void GameSurface::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QRect picture = pictureRect();
+  QImage frame = client_ ? client_->surfaceFrame() : QImage();
+  // Black bars; the picture area is painted over in full.
+  QRegion bars = QRegion(rect()).subtracted(frame.isNull() ? QRegion() : QRegion(picture));
+  for (const QRect& r : bars) p.fillRect(r, Qt::black);
+  if (!frame.isNull()) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(picture, frame);
+  }
+}
+
+void GameSurface::askCursor() {
+  if (!client_ || !client_->surfaceCursor()) setCursor(Qt::BlankCursor);
+}
+
+void GameSurface::sendMouse(int code, QPointF position) {
+  if (!client_) return;
+  QPoint l = toLogical(position, pictureRect(), logical_);
+  client_->surfaceMouse(code, l.x(), l.y());
+}
+
+void GameSurface::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton)
+    sendMouse(1, e->position());
+  else if (e->button() == Qt::RightButton)
+    sendMouse(3, e->position());
+}
+
+void GameSurface::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void GameSurface::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton)
+    sendMouse(2, e->position());
+  else if (e->button() == Qt::RightButton)
+    sendMouse(4, e->position());
+}
+
+void GameSurface::mouseMoveEvent(QMouseEvent* e) {
+  askCursor();
+  sendMouse(5, e->position());
+}
+
+void GameSurface::enterEvent(QEnterEvent*) { askCursor(); }
+
+void GameSurface::keyPressEvent(QKeyEvent* e) {
+  bool alt = e->modifiers() & Qt::AltModifier;
+  if (alt && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+    if (!e->isAutoRepeat()) toggleWindowedMode();
+    return;
+  }
+  // Keys pressed with Alt are system keys and never reach the game; a press
+  // that merges several auto-repeats is dropped.
+  if (alt || e->count() != 1 || !client_) return;
+  if (int code = virtualKeyFor(e->key(), e->modifiers())) client_->surfaceKey(code);
+}
+
+void GameSurface::keyReleaseEvent(QKeyEvent* e) {
+  // X11 sends a release before every auto-repeated press; only the real release counts.
+  if (e->isAutoRepeat() || (e->modifiers() & Qt::AltModifier) || !client_) return;
+  if (int code = virtualKeyFor(e->key(), e->modifiers())) client_->surfaceKey(-code);
+}
+
+void GameSurface::focusInEvent(QFocusEvent* e) {
+  if (client_) client_->surfaceActive(true);
+  QWidget::focusInEvent(e);
+}
+
+void GameSurface::focusOutEvent(QFocusEvent* e) {
+  if (client_) client_->surfaceActive(false);
+  QWidget::focusOutEvent(e);
+}

@@ -184,11 +184,13 @@ std::vector<Image> decorations(const Theme& t) {
       break;
     }
     case Material::Marble: {
-      // Fluted column, capital, base.
-      Image col = fromMask(t, 16, 48, [](int, int) { return true; }, s, false);
-      for (int y = 0; y < 48; ++y)
-        for (int x = 2; x < 16; x += 4) col.set(x, y, mix(t.dark, t.base, 0.4));
-      d.push_back(col);
+      // Fluted columns of three heights, capital, base.
+      for (auto [cw, ch] : std::vector<std::pair<int, int>>{{16, 48}, {16, 32}, {12, 64}}) {
+        Image col = fromMask(t, cw, ch, [](int, int) { return true; }, s + static_cast<uint32_t>(ch), false);
+        for (int y = 1; y < ch - 1; ++y)
+          for (int x = 2; x < cw - 1; x += 4) col.set(x, y, mix(t.dark, t.base, 0.4));
+        d.push_back(col);
+      }
       d.push_back(fromMask(t, 24, 8, [](int x, int y) { return y >= 2 || (x >= 2 && x < 22); }, s + 1));
       d.push_back(fromMask(t, 24, 6, [](int x, int y) { return y >= 3 || (x >= 3 && x < 21); }, s + 2));
       break;

@@ -52,6 +52,23 @@ bool AtomicFile::write(const void* data, size_t n) {
   return true;
 }
 
+bool AtomicFile::writeAt(uint64_t offset, const void* data, size_t n) {
+  if (fd_ < 0 || failed_ || offset > written_ || n > written_ - offset) return false;
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (n > 0) {
+    ssize_t k = ::pwrite(fd_, p, n, static_cast<off_t>(offset));
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return false;
+    }
+    p += k;
+    n -= static_cast<size_t>(k);
+    offset += static_cast<uint64_t>(k);
+  }
+  return true;
+}
+
 bool AtomicFile::commit() {
   if (fd_ < 0) return false;
   bool good = !failed_ && ::fsync(fd_) == 0;

@@ -18,6 +18,8 @@ class AtomicFile {
   bool open(const std::string& path);
   bool write(const void* data, size_t n);
   bool write(const std::vector<uint8_t>& v) { return write(v.data(), v.size()); }
+  // Overwrites bytes already written (a placeholder filled in at the end).
+  bool writeAt(uint64_t offset, const void* data, size_t n);
   // Flushes, syncs and renames into place. False (and nothing replaced) on any error.
   bool commit();
   // Removes the temporary file; the target stays as it was.

@@ -15,6 +15,15 @@ bool InStream::seek(uint64_t pos) {
   return true;
 }
 
+bool InStream::skip(uint64_t n) {
+  if (failed_) return false;
+  if (n > remaining()) {
+    failed_ = true;
+    return false;
+  }
+  return seek(tell() + n);
+}
+
 bool InStream::read(void* dst, size_t n) {
   if (n == 0) return !failed_;
   if (failed_ || n > remaining()) {
@@ -61,6 +70,51 @@ std::string InStream::countedString() {
   size_t len = 0;
   while (len < n && buf[len] != '\0') ++len;
   return std::string(buf, len);
+}
+
+MemInStream::MemInStream(const MemInStream& o)
+    : InStream(o), owned_(o.owned_), data_(o.data_), size_(o.size_), pos_(o.pos_) {
+  if (o.data_ == o.owned_.data()) data_ = owned_.data();
+}
+
+MemInStream& MemInStream::operator=(const MemInStream& o) {
+  if (this != &o) {
+    InStream::operator=(o);
+    owned_ = o.owned_;
+    data_ = o.data_ == o.owned_.data() ? owned_.data() : o.data_;
+    size_ = o.size_;
+    pos_ = o.pos_;
+  }
+  return *this;
+}
+
+MemInStream::MemInStream(MemInStream&& o) noexcept
+    : InStream(o), data_(o.data_), size_(o.size_), pos_(o.pos_) {
+  bool owning = o.data_ == o.owned_.data() && !o.owned_.empty();
+  owned_ = std::move(o.owned_);
+  if (owning) {
+    data_ = owned_.data();
+    o.data_ = nullptr;
+    o.size_ = 0;
+    o.pos_ = 0;
+  }
+}
+
+MemInStream& MemInStream::operator=(MemInStream&& o) noexcept {
+  if (this != &o) {
+    bool owning = o.data_ == o.owned_.data() && !o.owned_.empty();
+    InStream::operator=(o);
+    owned_ = std::move(o.owned_);
+    data_ = owning ? owned_.data() : o.data_;
+    size_ = o.size_;
+    pos_ = o.pos_;
+    if (owning) {
+      o.data_ = nullptr;
+      o.size_ = 0;
+      o.pos_ = 0;
+    }
+  }
+  return *this;
 }
 
 bool MemInStream::doSeek(uint64_t pos) {

@@ -27,7 +27,8 @@ class InStream {
   virtual uint64_t size() const = 0;
   // Seeking to a position beyond the end fails the stream (the end itself is fine).
   bool seek(uint64_t pos);
-  bool skip(uint64_t n) { return seek(tell() + n); }
+  // Skipping past the end fails the stream (a huge n never wraps around).
+  bool skip(uint64_t n);
   uint64_t remaining() const { return size() > tell() ? size() - tell() : 0; }
 
   // Reads exactly n bytes or fails (and zero-fills dst).
@@ -57,6 +58,11 @@ class MemInStream : public InStream {
   explicit MemInStream(std::span<const uint8_t> s) : data_(s.data()), size_(s.size()) {}
   explicit MemInStream(std::vector<uint8_t> owned)
       : owned_(std::move(owned)), data_(owned_.data()), size_(owned_.size()) {}
+  // A copy of a stream that owns its bytes reads its own copy of them.
+  MemInStream(const MemInStream& o);
+  MemInStream& operator=(const MemInStream& o);
+  MemInStream(MemInStream&& o) noexcept;
+  MemInStream& operator=(MemInStream&& o) noexcept;
   uint64_t tell() const override { return pos_; }
   uint64_t size() const override { return size_; }
 

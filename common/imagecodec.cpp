@@ -1,6 +1,7 @@
 #include "common/imagecodec.h"
 
 #include <algorithm>
+#include <new>
 
 #include "common/zlibx.h"
 
@@ -42,14 +43,16 @@ bool decodeRunRecords(const uint8_t* data, size_t size, bool is555, Page& page) 
     if (type == 1) {
       if (!r.has(5)) return false;
       int y = r.u16();
-      int x = r.u16();
+      // 64-bit: a long chain of runs can carry x far past any int.
+      int64_t x = r.u16();
       int n = r.u8();
       while (n != 0) {
         if (!r.has(3)) return false;
         uint16_t c = conv(r.u16());
-        if (y < page.height) {
-          int x0 = std::max(x, 0), x1 = std::min(x + n, page.width);
-          if (x0 < x1) std::fill(page.row(y) + x0, page.row(y) + x1, c);
+        if (y < page.height && x < page.width) {
+          int x0 = static_cast<int>(x);
+          int x1 = static_cast<int>(std::min<int64_t>(x + n, page.width));
+          std::fill(page.row(y) + x0, page.row(y) + x1, c);
         }
         x += n;
         n = r.u8();
@@ -89,16 +92,21 @@ bool decodeImageRecord(InStream& in, bool is555, Page& out, int maxSide, ImageRe
   if (h.compressed > in.remaining()) return false;
   if (h.uncompressed > maxRunDataSize(h.width, h.height)) return false;
 
-  std::vector<uint8_t> packed(h.compressed);
-  if (!in.read(packed.data(), packed.size())) return false;
-  std::vector<uint8_t> runs;
-  if (!zInflateExact(packed.data(), packed.size(), h.uncompressed, runs)) return false;
-  packed.clear();
-  packed.shrink_to_fit();
+  // An allocation failure fails the load; it is never fatal.
+  try {
+    std::vector<uint8_t> packed(h.compressed);
+    if (!in.read(packed.data(), packed.size())) return false;
+    std::vector<uint8_t> runs;
+    if (!zInflateExact(packed.data(), packed.size(), h.uncompressed, runs)) return false;
+    packed.clear();
+    packed.shrink_to_fit();
 
-  Page page(h.width, h.height);
-  std::fill(page.pixels.begin(), page.pixels.end(), is555 ? convert565to555(h.background) : h.background);
-  if (!decodeRunRecords(runs.data(), runs.size(), is555, page)) return false;
-  out = std::move(page);
-  return true;
+    Page page(h.width, h.height);
+    std::fill(page.pixels.begin(), page.pixels.end(), is555 ? convert565to555(h.background) : h.background);
+    if (!decodeRunRecords(runs.data(), runs.size(), is555, page)) return false;
+    out = std::move(page);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }

@@ -35,10 +35,12 @@ void blitPage(Page& dst, const Rect* dstRect, const Page& srcIn, const Rect* src
   const bool mirrorY = flags & BLIT_MIRROR_UD;
   const bool keyed = flags & BLIT_TRANSPARENT;
   const uint16_t kLo = src.keyLow, kHi = std::max(src.keyLow, src.keyHigh);
-  const int64_t dw = d.width(), dh = d.height(), sw = s.width(), sh = s.height();
+  // 64-bit: a destination rectangle may span more than the int range.
+  const int64_t dw = int64_t{d.right} - d.left, dh = int64_t{d.bottom} - d.top;
+  const int64_t sw = s.width(), sh = s.height();
 
   auto srcRowFor = [&](int y) {
-    int64_t v = (static_cast<int64_t>(y - d.top) * sh) / dh;
+    int64_t v = ((int64_t{y} - d.top) * sh) / dh;
     return static_cast<int>(mirrorY ? s.bottom - 1 - v : s.top + v);
   };
 
@@ -46,7 +48,7 @@ void blitPage(Page& dst, const Rect* dstRect, const Page& srcIn, const Rect* src
   const bool sameWidth = dw == sw && !mirrorX;
 
   if (sameWidth) {
-    const int sx0 = s.left + (cx0 - d.left);
+    const int sx0 = static_cast<int>(s.left + (int64_t{cx0} - d.left));
     for (int y = cy0; y < cy1; ++y) {
       const uint16_t* sp = src.row(srcRowFor(y)) + sx0;
       uint16_t* dp = dst.row(y) + cx0;
@@ -67,7 +69,7 @@ void blitPage(Page& dst, const Rect* dstRect, const Page& srcIn, const Rect* src
   if (!doubleWidth) {
     xmap.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-      int64_t u = (static_cast<int64_t>(cx0 + i - d.left) * sw) / dw;
+      int64_t u = ((int64_t{cx0} + i - d.left) * sw) / dw;
       xmap[static_cast<size_t>(i)] = static_cast<int>(mirrorX ? s.right - 1 - u : s.left + u);
     }
   }
@@ -84,7 +86,8 @@ void blitPage(Page& dst, const Rect* dstRect, const Page& srcIn, const Rect* src
     const uint16_t* srow = src.row(sy);
     if (doubleWidth) {
       // Destination column x reads source column s.left + (x - d.left) / 2.
-      int rel = cx0 - d.left;
+      // dw == 2 * sw, so the offset fits an int.
+      int rel = static_cast<int>(int64_t{cx0} - d.left);
       const uint16_t* sp = srow + s.left;
       if (!keyed) {
         int i = 0;

@@ -106,7 +106,8 @@ std::optional<std::string> resolveInFolder(const std::string& folder, std::strin
   }
   if (parts.empty()) return std::nullopt;
 
-  std::string base = withSlash(folder);
+  // An empty folder is the current directory, never the file system root.
+  std::string base = folder.empty() ? std::string() : withSlash(folder);
   std::string current = base;
   for (size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();

@@ -73,6 +73,9 @@ std::string utf8ToCp1252(std::string_view s) {
       if ((cb & 0xC0) != 0x80) { good = false; break; }
       c = (c << 6) | (cb & 0x3F);
     }
+    // Overlong forms would smuggle ASCII (such as "/") past a check on bytes.
+    static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (good && c < kMinimum[len]) good = false;
     if (!good) {
       out.push_back('?');
       ++i;

@@ -2,22 +2,70 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <limits>
+#include <new>
 
-bool zInflateExact(const uint8_t* src, size_t srcSize, size_t expectedSize, std::vector<uint8_t>& out) {
-  if (srcSize > std::numeric_limits<uLong>::max() || expectedSize > std::numeric_limits<uLong>::max())
-    return false;
-  out.assign(expectedSize, 0);
-  uLongf destLen = static_cast<uLongf>(expectedSize);
-  // uncompress refuses a null destination even for an empty result.
-  Bytef one = 0;
-  Bytef* dst = expectedSize ? out.data() : &one;
-  int rc = uncompress(dst, &destLen, src, static_cast<uLong>(srcSize));
-  if (rc != Z_OK || destLen != expectedSize) {
-    out.clear();
+namespace {
+
+// Inflates into out, which grows only as far as the stream really produces:
+// a record that claims a large size but holds little costs little memory.
+bool inflateInto(z_stream& zs, const uint8_t* src, size_t srcSize, size_t expectedSize,
+                 std::vector<uint8_t>& out) {
+  size_t fed = 0;
+  size_t produced = 0;
+  Bytef scratch = 0;
+  for (;;) {
+    if (zs.avail_in == 0 && fed < srcSize) {
+      size_t chunk = std::min<size_t>(srcSize - fed, UINT_MAX);
+      zs.next_in = const_cast<Bytef*>(src + fed);
+      zs.avail_in = static_cast<uInt>(chunk);
+      fed += chunk;
+    }
+    bool full = produced == expectedSize;
+    if (!full && produced == out.size())
+      out.resize(std::min(expectedSize, std::max<size_t>(out.size() * 2, size_t{1} << 16)));
+    if (full) {
+      // Room for one byte more shows a stream longer than expected.
+      zs.next_out = &scratch;
+      zs.avail_out = 1;
+    } else {
+      zs.next_out = out.data() + produced;
+      zs.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, UINT_MAX));
+    }
+    uInt before = zs.avail_out;
+    int rc = inflate(&zs, Z_NO_FLUSH);
+    size_t got = before - zs.avail_out;
+    if (full && got > 0) return false;
+    produced += got;
+    if (rc == Z_STREAM_END) return produced == expectedSize;
+    if (rc == Z_OK) continue;
+    // No progress: the input ended before the stream did, or the data is bad.
+    if (rc == Z_BUF_ERROR && zs.avail_out == 0 && !full) continue;
     return false;
   }
-  return true;
+}
+
+}  // namespace
+
+bool zInflateExact(const uint8_t* src, size_t srcSize, size_t expectedSize, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!src && srcSize) return false;
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  bool good = false;
+  try {
+    good = inflateInto(zs, src, srcSize, expectedSize, out);
+  } catch (const std::bad_alloc&) {
+    good = false;
+  }
+  inflateEnd(&zs);
+  if (!good) {
+    out.clear();
+    out.shrink_to_fit();
+  }
+  return good;
 }
 
 bool zCompress(const uint8_t* src, size_t srcSize, std::vector<uint8_t>& out, int level) {

@@ -31,7 +31,9 @@ int Cwm_Application::run() {
   if (!quitPosted_) {
     wnd_->showFullScreenMode();
     runner_->wake();
+    inMainLoop_ = true;
     exec();
+    inMainLoop_ = false;
   }
   runner_->stop();
   setWaitCursor(false);
@@ -59,8 +61,10 @@ void Cwm_Application::postQuit(int code) {
   // A fatal exit code is never replaced by a later normal quit.
   if (!quitPosted_ || quitCode_ == 0) quitCode_ = code;
   quitPosted_ = true;
-  // Ends nested event loops (boxes, dialogs) as well as the main loop.
-  QCoreApplication::exit(quitCode_);
+  // Ends nested event loops (boxes, dialogs) as well as the main loop. Before
+  // the main loop runs, the request is only kept: an exit then would make
+  // every later box return unseen.
+  if (inMainLoop_) QCoreApplication::exit(quitCode_);
 }
 
 void Cwm_Application::closeWindow() {

@@ -34,6 +34,7 @@ class Cwm_Application : public QApplication, public GameUi {
   GameApp game_;
   std::unique_ptr<StepRunner> runner_;
   std::unique_ptr<Cwm_MainWnd> wnd_;
+  bool inMainLoop_ = false;
   bool quitPosted_ = false;
   int quitCode_ = 0;
   bool waitCursor_ = false;

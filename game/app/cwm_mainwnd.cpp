@@ -8,9 +8,7 @@
 
 #include "game/app/gameapp.h"
 #include "game/app/globals.h"
-#include "game/app/systemvars.h"
 #include "game/app/ui.h"
-#include "game/process/baseproc.h"
 
 Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)
     : GameSurface(QSize(640, 480)), game_(game), wake_(std::move(wake)) {
@@ -33,18 +31,22 @@ bool Cwm_MainWnd::createGame() {
   return game_.create(o);
 }
 
+// A box or dialog opened by an input handler may have swallowed the runner's
+// timer; every handler wakes the runner again when it returns.
 void Cwm_MainWnd::surfaceMouse(int code, int x, int y) {
-  if (G.sys) {
-    G.sys->mouseX = x;
-    G.sys->mouseY = y;
-  }
-  if (G.root) G.root->mouse(code);
+  game_.mouseEvent(code, x, y);
+  if (wake_) wake_();
 }
 
-bool Cwm_MainWnd::surfaceCursor() { return G.root && (G.root->mouse(MOUSE_SET_CURSOR) & PROC_STOP); }
+bool Cwm_MainWnd::surfaceCursor() {
+  bool own = game_.cursorEvent();
+  if (wake_) wake_();
+  return own;
+}
 
 void Cwm_MainWnd::surfaceKey(int code) {
-  if (G.root) G.root->key(code);
+  game_.keyEvent(code);
+  if (wake_) wake_();
 }
 
 void Cwm_MainWnd::surfaceActive(bool active) {

@@ -12,7 +12,8 @@ class GameApp;
 
 class Cwm_MainWnd : public GameSurface, public GameSurfaceClient, public FramePresenter {
  public:
-  // wake: called when the game may need a step again (window became active).
+  // wake: called when the step runner may need arming again (the window became
+  // active, an input handler returned).
   Cwm_MainWnd(GameApp& game, std::function<void()> wake);
   // The destroy handler: shutdown of every global object.
   ~Cwm_MainWnd() override;

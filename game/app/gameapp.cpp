@@ -168,22 +168,54 @@ void GameApp::setWindowActive(int flag) {
   activateGame(gameWindowActive);
 }
 
+namespace {
+// Marks the game busy for the lifetime of the guard.
+struct BusyGuard {
+  explicit BusyGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~BusyGuard() { --depth_; }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+  int& depth_;
+};
+}  // namespace
+
 bool GameApp::stepIfDue() {
-  if (stepping_ || !gameWindowActive || !G.root) return false;
-  stepping_ = true;
+  if (busy_ || !gameWindowActive || !G.root) return false;
+  BusyGuard guard(busy_);
   gameStep();
-  stepping_ = false;
   return true;
 }
 
 bool GameApp::timerFired(uint64_t now) {
-  if (stepping_) return false;
+  if (busy_) return false;
   if (G.gfx && G.gfx->frameWaitPending()) {
     if (now < G.gfx->frameDeadline()) return true;
     G.gfx->endFrameWait(now);
   }
   stepIfDue();
   return true;
+}
+
+void GameApp::mouseEvent(int code, int x, int y) {
+  if (G.sys) {
+    G.sys->mouseX = x;
+    G.sys->mouseY = y;
+  }
+  if (busy_ || !G.root) return;
+  BusyGuard guard(busy_);
+  G.root->mouse(code);
+}
+
+bool GameApp::cursorEvent() {
+  if (busy_ || !G.root) return false;
+  BusyGuard guard(busy_);
+  return (G.root->mouse(MOUSE_SET_CURSOR) & PROC_STOP) != 0;
+}
+
+void GameApp::keyEvent(int code) {
+  if (busy_ || !G.root) return;
+  BusyGuard guard(busy_);
+  G.root->key(code);
 }
 
 int64_t GameApp::nextStepDelay(uint64_t now) const {

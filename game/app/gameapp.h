@@ -60,22 +60,34 @@ class GameApp {
   void setWindowActive(int flag);
   int gameWindowActive = 0;
 
-  // Runs one game step when the window is active, the root exists and no step
-  // is running. True when a step ran.
+  // Runs one game step when the window is active, the root exists and the
+  // game is not busy. True when a step ran.
   bool stepIfDue();
   // The step runner's timer fired at `now`. Ends the frame wait when its
   // deadline has passed and runs a step; a timer that fired early only asks to
-  // be re-armed. False when called from inside a running step (a nested event
-  // loop): the runner then stays idle and the outer step re-arms it.
+  // be re-armed. False while the game is busy (a nested event loop of a box or
+  // dialog opened by a step or an input handler): the runner then stays idle
+  // and the outer call re-arms it.
   bool timerFired(uint64_t now);
   // Milliseconds until the runner should fire next; -1 to stay idle (window
   // inactive or no root), so the event loop blocks instead of polling.
   int64_t nextStepDelay(uint64_t now) const;
-  bool stepping() const { return stepping_; }
+
+  // Window input for the root process. The mouse position (logical pixels) is
+  // stored first, whether or not the root exists; events that arrive while the
+  // game is busy do not enter the process tree again.
+  void mouseEvent(int code, int x, int y);
+  // The window asks for the cursor shape: true when a process set one.
+  bool cursorEvent();
+  // +code key down, -code key up.
+  void keyEvent(int code);
+
+  // A step or an input dispatch is running.
+  bool busy() const { return busy_ > 0; }
 
   GameScreens screens;
 
  private:
   void gameStep();
-  bool stepping_ = false;
+  int busy_ = 0;
 };

@@ -1,10 +1,326 @@
 #include "game/data/set.h"
 
-// Minimal form until the level loader lands: nothing opens.
+#include <algorithm>
+
+#include "common/paths.h"
+#include "game/app/globals.h"
+#include "game/app/systemvars.h"
+#include "game/data/level.h"
+#include "game/data/style.h"
+#include "game/media/graphics.h"
+#include "game/process/playing.h"
+
 void SetCl::reset() {
+  closeStream();
+  directories.clear();
+  count = 0;
   fileName = highScoreName = title = "Untitled";
+  path.clear();
   valid = 0;
-  levelCount = 0;
 }
-bool SetCl::openSet(const std::string&) { reset(); return false; }
-bool SetCl::loadLevel(int, LevelCl&, StyleCl&, PlayingCl&) { return false; }
+
+bool SetCl::openStream() {
+  if (streamOpen) return true;
+  if (path.empty()) {
+    std::string folder = folderOverride;
+    if (folder.empty() && G.sys) folder = isSet ? G.sys->setsFolder : G.sys->levelsFolder;
+    if (folder.empty()) return false;
+    auto resolved = resolveInFolder(folder, fileName);
+    if (!resolved) return false;
+    path = *resolved;
+  }
+  stream.clearError();
+  if (!stream.open(path)) return false;
+  stream.clearError();
+  streamOpen = 1;
+  return true;
+}
+
+void SetCl::closeStream() {
+  stream.close();
+  streamOpen = 0;
+}
+
+bool SetCl::openSet(const std::string& name) {
+  if (valid && name == fileName) return true;
+  reset();
+  if (name.size() < 4) return false;
+  if (endsWithNoCase(name, ".set"))
+    isSet = 1;
+  else if (endsWithNoCase(name, ".lev"))
+    isSet = 0;
+  else
+    return false;
+  fileName = name;
+  highScoreName = name.substr(0, name.size() - 4) + ".hsc";
+  if (!openStream()) {
+    reset();
+    return false;
+  }
+
+  if (isSet) {
+    const uint64_t header = stream.u32();
+    if (!stream.ok() || header >= stream.size() || !stream.seek(header)) {
+      reset();
+      return false;
+    }
+    title = stream.countedString();
+    const int n = stream.u16();
+    // Every level position must fit in the rest of the file.
+    if (!stream.ok() || static_cast<uint64_t>(n) * 4 > stream.remaining()) {
+      reset();
+      return false;
+    }
+    directories.assign(static_cast<size_t>(n), LevelPosCl{});
+    count = n;
+    for (int i = 0; i < n; ++i) {
+      const uint64_t position = stream.u32();
+      const uint64_t back = stream.tell();
+      if (!stream.ok() || position >= stream.size() || !stream.seek(position) ||
+          !directories[static_cast<size_t>(i)].readDirectory(stream) || !stream.seek(back)) {
+        reset();
+        return false;
+      }
+    }
+  } else {
+    title = "Untitled";
+    directories.assign(1, LevelPosCl{});
+    count = 1;
+    if (!stream.seek(0) || !directories[0].readDirectory(stream)) {
+      reset();
+      return false;
+    }
+    valid = 1;
+    LevelStatsCl stats;
+    if (!stats.readStats(stream, directories[0])) {
+      reset();
+      return false;
+    }
+    title = "NOTASET " + stats.name;
+  }
+  closeStream();
+  valid = 1;
+  return true;
+}
+
+// ---- section readers -------------------------------------------------------
+
+bool SetCl::beginRead(bool& opened) {
+  opened = false;
+  if (!valid) return false;
+  if (streamOpen) return true;
+  if (!openStream()) return false;
+  opened = true;
+  return true;
+}
+
+bool SetCl::enterSection(int number, int entry) {
+  const LevelPosCl* d = directory(number);
+  if (!d || !stream.seek(static_cast<uint64_t>((*d)[entry]))) return false;
+  return stream.u8() == 1 && stream.ok();
+}
+
+bool SetCl::headerAt(int number) {
+  return enterSection(number, LEV_HEADER) && stream.countedString() == kLevelHeaderText && stream.ok();
+}
+
+bool SetCl::styleNameAt(int number, std::string& name) {
+  if (!enterSection(number, LEV_STYLE)) return false;
+  std::string n = stream.countedString();
+  stream.u16();
+  stream.u16();
+  if (!stream.ok()) return false;
+  name = std::move(n);
+  return true;
+}
+
+bool SetCl::toolsAt(int number, std::array<int, 8>& counts) {
+  counts.fill(0);
+  if (!enterSection(number, LEV_TOOLS)) return false;
+  const int pairs = stream.u8();
+  for (int i = 0; i < pairs && stream.ok(); ++i) {
+    const int skill = stream.u8();
+    const int uses = stream.u8();
+    // Indices above 7 are not part of the format.
+    if (stream.ok() && skill <= 7) counts[static_cast<size_t>(skill)] = uses;
+  }
+  return stream.ok();
+}
+
+bool SetCl::mapAt(int number, MapRecordSt& map, bool withLiveCopy) {
+  map.release();
+  if (!G.gfx || !enterSection(number, LEV_MAP)) return false;
+  map.mapPage = G.gfx->loadImage(stream, MAP_MAX_SIDE);
+  if (map.mapPage < 0) return false;
+  G.gfx->pageSize(map.mapPage, map.mapWidth, map.mapHeight);
+  if (withLiveCopy) {
+    map.liveMapPage = G.gfx->duplicatePage(map.mapPage);
+    if (map.liveMapPage < 0) {
+      map.release();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SetCl::terrainAt(int number, LevelCl& level) {
+  level.freeTerrain();
+  if (!G.gfx || !enterSection(number, LEV_TERRAIN)) return false;
+  const int page = G.gfx->loadImage(stream, LEVEL_MAX_SIDE);
+  int w = 0, h = 0;
+  G.gfx->pageSize(page, w, h);
+  // The terrain must have the level's own size, which must lie in the limits.
+  if (page < 0 || w < LEVEL_MIN_WIDTH || h < LEVEL_MIN_HEIGHT || w != level.stats.width ||
+      h != level.stats.height || !level.setTerrainPage(page)) {
+    if (page >= 0) G.gfx->freePage(page);
+    level.clear();
+    return false;
+  }
+  return true;
+}
+
+bool SetCl::readHeader(int number) {
+  bool opened;
+  if (!beginRead(opened)) return false;
+  const bool ok = headerAt(number);
+  endRead(opened);
+  return ok;
+}
+
+bool SetCl::readStyleName(int number, std::string& name) {
+  bool opened;
+  if (!beginRead(opened)) return false;
+  const bool ok = styleNameAt(number, name);
+  endRead(opened);
+  return ok;
+}
+
+bool SetCl::readStyle(int number, StyleCl& style) {
+  std::string name;
+  // A bare file name of the Styles folder; the style matches it without
+  // regard to case when no exact match exists.
+  if (readStyleName(number, name) && !name.empty() && name.find_first_of("/\\") == std::string::npos &&
+      style.open(name, 0))
+    return true;
+  style.reset();
+  return false;
+}
+
+bool SetCl::readStats(std::span<LevelStatsCl> stats, int first, int last) {
+  if (first < 1 || last < first || last > count || stats.size() < static_cast<size_t>(last - first + 1))
+    return false;
+  bool opened;
+  if (!beginRead(opened)) return false;
+  bool ok = true;
+  for (int n = first; n <= last && ok; ++n)
+    ok = stats[static_cast<size_t>(n - first)].readStats(stream, directories[static_cast<size_t>(n - 1)]);
+  endRead(opened);
+  return ok;
+}
+
+bool SetCl::readTools(int number, std::array<int, 8>& counts) {
+  bool opened;
+  if (!beginRead(opened)) return false;
+  const bool ok = toolsAt(number, counts);
+  endRead(opened);
+  return ok;
+}
+
+bool SetCl::readMap(int number, MapRecordSt& map, bool withLiveCopy) {
+  bool opened;
+  if (!beginRead(opened)) return false;
+  const bool ok = mapAt(number, map, withLiveCopy);
+  endRead(opened);
+  return ok;
+}
+
+bool SetCl::readTerrain(int number, LevelCl& level) {
+  bool opened;
+  if (!beginRead(opened)) return false;
+  const bool ok = terrainAt(number, level);
+  endRead(opened);
+  return ok;
+}
+
+bool SetCl::readObjects(int number, LevelCl& level) {
+  bool opened;
+  if (!beginRead(opened)) return false;
+  const LevelPosCl* d = directory(number);
+  const bool ok = d && stream.seek(static_cast<uint64_t>((*d)[LEV_OBJECTS])) && level.readObjects(stream);
+  endRead(opened);
+  return ok;
+}
+
+bool SetCl::readObjectRecords(int number, std::vector<ObjRecordSt>& records) {
+  records.clear();
+  bool opened;
+  if (!beginRead(opened)) return false;
+  bool ok = enterSection(number, LEV_OBJECTS);
+  while (ok) {
+    ObjRecordSt rec;
+    rec.recordClass = stream.u16();
+    if (!stream.ok()) {
+      ok = false;
+    } else if (rec.recordClass == OBJREC_END) {
+      break;
+    } else if (rec.recordClass == OBJREC_STYLE_OBJECT) {
+      rec.definition = stream.u16();
+      ok = readPlacedFields(stream, rec);
+    } else if (rec.recordClass == OBJREC_BOX) {
+      rec.boxType = stream.u16();
+      ok = readBoxFields(stream, rec);
+    } else {
+      ok = false;
+    }
+    if (ok) records.push_back(rec);
+  }
+  endRead(opened);
+  return ok;
+}
+
+// ---- loading a level -------------------------------------------------------
+
+bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play) {
+  if (!valid || number < 1 || number > count || !openStream()) return false;
+
+  bool ok = headerAt(number) && readStyle(number, levelStyle);
+  ok = ok && level.stats.readStats(stream, directories[static_cast<size_t>(number - 1)]);
+  ok = ok && toolsAt(number, level.skillCounts);
+  ok = ok && mapAt(number, level.map, true);
+  ok = ok && terrainAt(number, level);
+  closeStream();
+  if (!ok) return false;
+
+  // The start view lies inside the level.
+  level.stats.viewX = std::clamp(level.stats.viewX, 0, level.width() - 320);
+  level.stats.viewY = std::clamp(level.stats.viewY, 0, level.height() - 200);
+
+  // The sprite sets stay loaded for a retry of the same level of the same
+  // file with the same style.
+  const std::string fileKey = path + (isSet ? "#set" : "#lev");
+  const bool cached = level.spritesLoaded() && level.setTitle == title && level.levelNumber == number &&
+                      level.spritesFile == fileKey && level.spritesStyle == levelStyle.path;
+  if (!cached) {
+    level.setSpritesLoaded(0);
+    if (!levelStyle.openStream()) return false;
+    const bool loaded = levelStyle.loadSpriteSet(level.pibbetSprites, STY_PIBBETS) &&
+                        levelStyle.loadSpriteSet(level.objectSprites, STY_OBJECTS) &&
+                        levelStyle.loadSpriteSet(level.standardSprites, STY_STANDARDS) && levelStyle.loadMedia();
+    levelStyle.closeStream();
+    if (!loaded) return false;
+  }
+
+  if (!level.buildEffectTable(levelStyle) || !level.buildMusicTable(levelStyle)) return false;
+  play.resetForLevel(level);
+  level.setSpritesLoaded(1);
+  if (!readObjects(number, level)) {
+    level.setSpritesLoaded(0);
+    return false;
+  }
+  level.attachObjects(play);
+  level.setTitle = title;
+  level.levelNumber = number;
+  level.spritesFile = fileKey;
+  level.spritesStyle = levelStyle.path;
+  return true;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "common/imagecodec.h"
 #include "game/app/crash.h"
@@ -29,6 +30,11 @@ void fillGlyphMap() {
   glyphMap[static_cast<int>(' ')] = -2;
   glyphMap[13] = -3;
 }
+
+namespace {
+// The map is ready before any text is drawn, also where start-up is skipped.
+[[maybe_unused]] const bool glyphMapReady = (fillGlyphMap(), true);
+}  // namespace
 
 GraphicSystem::GraphicSystem() : clock_(monotonicMs) {
   setFrameRate(30);
@@ -126,7 +132,13 @@ int GraphicSystem::createPage(int width, int height, int index) {
   }
   if (index < 0 || index >= count || width < 1 || height < 1) return -1;
   if (lockedPage_ == index) unlock();
-  pages_[static_cast<size_t>(index)] = std::make_unique<Page>(width, height);
+  pages_[static_cast<size_t>(index)].reset();
+  try {
+    pages_[static_cast<size_t>(index)] = std::make_unique<Page>(width, height);
+  } catch (const std::bad_alloc&) {
+    crashCheck("Cannot Create Surface", 0, 0, 1);
+    return -1;
+  }
   return index;
 }
 
@@ -216,11 +228,18 @@ void GraphicSystem::darkenRect(int index, int amount, const Rect* rect) {
 }
 
 int GraphicSystem::loadImage(InStream& in, int maxSide) {
-  Page decoded;
-  if (!decodeImageRecord(in, is555_, decoded, maxSide)) return -1;
-  int index = createPage(decoded.width, decoded.height, -2);
+  int index = -1;
+  for (int i = 3; i < pageCount(); ++i)
+    if (!pages_[static_cast<size_t>(i)]) {
+      index = i;
+      break;
+    }
   if (index < 0) return -1;
-  pages_[static_cast<size_t>(index)]->pixels = std::move(decoded.pixels);
+  // The page only comes into being once the whole record has decoded.
+  auto decoded = std::make_unique<Page>();
+  if (!decodeImageRecord(in, is555_, *decoded, maxSide)) return -1;
+  decoded->keyLow = decoded->keyHigh = 0;
+  pages_[static_cast<size_t>(index)] = std::move(decoded);
   return index;
 }
 
@@ -230,7 +249,8 @@ void GraphicSystem::drawText(int index, const std::string& text, Rect rect, cons
   if (rect.bottom <= rect.top) rect.bottom = 480;
   if (rect.right <= rect.left) rect.right = 640;
   if (first < 0) first = 0;
-  int length = static_cast<int>(text.size());
+  // The text ends at its first NUL, as a C string would.
+  int length = static_cast<int>(std::min(text.find('\0'), text.size()));
   if (last < first) last = length;
   int x = rect.left, y = rect.top;
   for (int i = first; i < last && i < length; ++i) {

@@ -44,6 +44,9 @@ class GraphicSystem {
   // Makes sure the current frame is shown before a dialog or box appears.
   void flipToGdi();
   bool attachWindowClipper(void*) { return pages_.size() > 0 && valid(0); }
+  // Blits to the front page go to a dialog control until attachWindowClipper
+  // binds them to the main window again.
+  bool attachControlClipper(void*) { return attachWindowClipper(nullptr); }
 
   // Pages.
   int createPage(int width, int height, int index);

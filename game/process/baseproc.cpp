@@ -121,6 +121,10 @@ int BaseProcCl::runChildren() {
 }
 
 int BaseProcCl::mouse(int event) { return dispatchMouse(event); }
-int BaseProcCl::key(int code) { return dispatchKey(code); }
+int BaseProcCl::key(int code) {
+  int answer = dispatchKey(code);
+  if (active && answer == 0 && code == 27 && type() == 2 && menuFactory_) addChild(menuFactory_());
+  return answer;
+}
 int BaseProcCl::draw(int mode, BaseProcCl*) { return dispatchDraw(mode); }
 int BaseProcCl::run(BaseProcCl*) { return runChildren(); }

@@ -57,6 +57,12 @@ class BaseProcCl {
   // Iteration helpers: the node after n, or null at the end.
   ProcNode* nextChild(ProcNode* n) { return n->next == &head_ ? nullptr : n->next; }
 
+  // When Escape (27) reaches a type-2 process (the root) unconsumed, it adds
+  // the process this factory makes (the menu). The menu's owner installs it;
+  // without one, Escape does nothing there.
+  using MenuFactory = BaseProcCl* (*)();
+  static void setMenuFactory(MenuFactory factory) { menuFactory_ = factory; }
+
   int alive = 1;
   int active = 1;
 
@@ -75,4 +81,5 @@ class BaseProcCl {
   int dispatch(Call call);
 
   ProcNode head_;
+  static inline MenuFactory menuFactory_ = nullptr;
 };

@@ -48,6 +48,8 @@ GameSurface::GameSurface(QSize logical, QWidget* parent)
 
 void GameSurface::showFullScreenMode() {
   windowed_ = false;
+  // Without a window manager the full-screen state alone does not resize the window.
+  if (QScreen* s = screen()) setGeometry(s->geometry());
   showFullScreen();
 }
 

@@ -3,6 +3,7 @@
 // zabtool tests and the fuzz targets, so nothing binary is committed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -163,7 +164,10 @@ inline Rgb makeSheet(int w, int h, uint32_t key, const std::vector<std::vector<i
 // A RIFF WAVE file: 8-bit mono PCM of n samples.
 inline std::vector<uint8_t> makeWav(int samples, int rate = 11025) {
   std::vector<uint8_t> v;
-  auto tag = [&](const char* t) { v.insert(v.end(), t, t + 4); };
+  v.reserve(44 + static_cast<size_t>(samples));
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i]));
+  };
   tag("RIFF");
   put32(v, 36 + static_cast<uint32_t>(samples));
   tag("WAVE");

@@ -1,0 +1,81 @@
+// What the editor's display-free document side needs from the application:
+// the settings and message lines it reads and writes, and the window services
+// it calls (the message dialog, the fatal check, the wait cursor). The Qt
+// program supplies a window-backed EditorUi; tools and tests use a quiet one.
+#pragma once
+
+#include <string>
+
+class GraphicsLayer;
+class EditorStyleClass;
+class LevelDocClass;
+class SetListClass;
+class StyleObjClass;
+
+// Settings and shared texts of the editor that the document side uses.
+struct EditorVars {
+  int showHints = 1;  // hint objects are drawn and hit
+  int is555 = 0;      // the display's 16-bit layout is 5-5-5 (else 5-6-5)
+  std::string messageLine1 = "Nothing";
+  std::string messageLine2 = "Nothing";
+  // Folders, each ending in "/".
+  std::string programFolder;
+  std::string stylesFolder;
+  std::string levelsFolder;
+  std::string setsFolder;
+
+  // Sets the program folder and the three data folders below it.
+  void setProgramFolder(const std::string& folder);
+};
+
+enum class MessageAnswer { Ok, Cancel };
+
+class EditorUi {
+ public:
+  virtual ~EditorUi() = default;
+  // The two-line message dialog with messageLine1 and messageLine2.
+  virtual MessageAnswer showMessage(const EditorVars& vars) = 0;
+  // An unrecoverable condition: crash log, box, end of the program.
+  virtual void fatal(const std::string& message) = 0;
+  virtual void setWaitCursor(bool on) {}
+  // The level view's busy and no-paint flags while pages are rebuilt.
+  virtual void setLevelViewBusy(bool busy, bool noPaint) {}
+  // The style changed: refresh the toolbar's enabled buttons.
+  virtual void styleChanged() {}
+  // A placed object asks for its editor dialog.
+  virtual void editObject(StyleObjClass& object) {}
+};
+
+// Records messages instead of showing them; remembers fatal conditions.
+class QuietEditorUi : public EditorUi {
+ public:
+  MessageAnswer showMessage(const EditorVars& vars) override;
+  void fatal(const std::string& message) override;
+
+  int messageCount = 0;
+  std::string lastLine1, lastLine2;
+  int fatalCount = 0;
+  std::string lastFatal;
+  MessageAnswer answer = MessageAnswer::Ok;
+};
+
+// Prints every message as its two lines on standard error (command-line tools).
+class PrintingEditorUi : public QuietEditorUi {
+ public:
+  MessageAnswer showMessage(const EditorVars& vars) override;
+  void fatal(const std::string& message) override;
+};
+
+// The editor's process-wide objects as the document side reaches them.
+struct EditorEnv {
+  EditorVars vars;
+  EditorUi* ui = nullptr;  // never null once set up
+  GraphicsLayer* gfx = nullptr;
+  EditorStyleClass* style = nullptr;
+  LevelDocClass* level = nullptr;
+  SetListClass* setList = nullptr;
+
+  // Shows the message dialog with the two lines.
+  MessageAnswer message(const std::string& line1, const std::string& line2);
+  void fatal(const std::string& text);
+};

@@ -1,0 +1,101 @@
+// The editor's graphics layer: a fixed table of 30 numbered 16-bit software
+// pages. Page 0 stands for the screen: the views present it in their windows;
+// pages 1..29 are work pages on which pictures are composed. Every work page
+// is clipped to itself and has black as its transparent colour.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/page.h"
+#include "common/rect.h"
+
+class EditorUi;
+
+class GraphicsLayer {
+ public:
+  static constexpr int kPageCount = 30;
+  // Largest side of a page; larger requests are refused.
+  static constexpr int kMaxSide = 8192;
+
+  GraphicsLayer();
+  ~GraphicsLayer();
+  GraphicsLayer(const GraphicsLayer&) = delete;
+  GraphicsLayer& operator=(const GraphicsLayer&) = delete;
+
+  // Where fatal conditions go (none: they are only reported by results).
+  void setUi(EditorUi* ui) { ui_ = ui; }
+
+  // Pages. createPage replaces the slot with a page of the size, filled with
+  // 0 and with colour key 0; false for a bad index or size.
+  bool createPage(int index, int width, int height);
+  void freePage(int index);
+  void freeAll();
+  // The lowest empty slot in 1..29, or -1.
+  int findFreePage() const;
+  bool valid(int index) const;
+  Page* page(int index);
+  const Page* page(int index) const;
+  int pageWidth(int index) const;
+  int pageHeight(int index) const;
+  void setColorKey(int index, uint16_t colour);
+  // Kept for the callers' sake: every software page is clipped to itself.
+  void clipPageToBounds(int index) {}
+  // The window the screen page is shown in (the views present page 0 there).
+  void attachWindowClipper(void* window) { window_ = window; }
+  void* windowClipper() const { return window_; }
+
+  // Loads a BMP bitmap into a page: first through the resource loader (when
+  // one is set and knows the name), then as a file. With create the page is
+  // made the bitmap's size; without it the page must exist and receives the
+  // top-left part that fits. Colour key 0 afterwards. A bitmap that cannot be
+  // loaded is reported as fatal ("Cannot Load Bitmap") and answers false.
+  bool loadBitmap(int index, const std::string& name, bool create);
+  using ResourceLoader = std::function<bool(const std::string& name, std::vector<uint8_t>& bytes)>;
+  void setResourceLoader(ResourceLoader loader) { resources_ = std::move(loader); }
+  // Decodes BMP bytes into a 16-bit page (alpha dropped, channels truncated).
+  static bool decodeBitmap(const uint8_t* data, size_t size, bool is555, Page& out);
+
+  // Drawing. Flags: 1 mirror left-right, 2 mirror up-down, 4 transparent by
+  // the source page's colour key. Null rectangles mean the whole page.
+  void blit(int destPage, const Rect* destRect, int srcPage, const Rect* srcRect, int flags);
+  void fill(int index, const Rect* rect, uint16_t colour);
+  void fill(int index, uint16_t colour) { fill(index, nullptr, colour); }
+  // One page is locked at a time; locking another unlocks the first, locking
+  // the locked page again fails.
+  bool lock(int index);
+  void unlock();
+  int lockedPage() const { return lockedPage_; }
+  uint16_t* lockedPixels();
+  int lockedPitch() const;
+
+  // Outlines and lines with inclusive corners, clamped to the page. The style
+  // gives colour and dot step; highlight draws solid yellow.
+  void outlineRect(int index, int x1, int y1, int x2, int y2, int style, bool highlight);
+  void drawLine(int index, int x1, int y1, int x2, int y2, int style, bool highlight);
+
+  uint16_t rgb(int r, int g, int b) const { return is555_ ? rgb555(r, g, b) : rgb565(r, g, b); }
+  bool is555() const { return is555_; }
+  // The display layout; the virtual display is 5-6-5, tests force 5-5-5.
+  void setFormat555(bool on) { is555_ = on; }
+
+ private:
+  struct Pen {
+    uint16_t colour;
+    int step;
+  };
+  Pen outlinePen(int style, bool highlight) const;
+  Pen markPen(int style, bool highlight) const;
+  void line(Page& p, int x1, int y1, int x2, int y2, Pen pen);
+  void fatal(const std::string& message);
+
+  std::unique_ptr<Page> pages_[kPageCount];
+  int lockedPage_ = -1;
+  bool is555_ = false;
+  void* window_ = nullptr;
+  EditorUi* ui_ = nullptr;
+  ResourceLoader resources_;
+};

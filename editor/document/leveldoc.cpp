@@ -1,0 +1,499 @@
+#include "editor/document/leveldoc.h"
+
+#include <algorithm>
+
+#include "common/atomicfile.h"
+#include "common/paths.h"
+#include "common/text.h"
+#include "editor/document/directories.h"
+#include "editor/document/editorenv.h"
+#include "editor/document/editorstyle.h"
+#include "editor/document/graphicslayer.h"
+#include "editor/document/imageread.h"
+#include "editor/document/imagewrite.h"
+
+LevelDocClass::LevelDocClass(EditorEnv& env) : env_(env), head_(env) {}
+
+LevelDocClass::~LevelDocClass() {
+  removeAllObjects();
+  if (env_.gfx) {
+    for (int* p : {&terrainPage, &sketchPage, &compositionPage})
+      if (*p >= 0) env_.gfx->freePage(*p);
+  }
+}
+
+// ---- size, pages, validation ------------------------------------------------
+
+bool LevelDocClass::replacePage(int& page, int w, int h, const char* fatalText) {
+  GraphicsLayer& gfx = *env_.gfx;
+  int fresh = gfx.findFreePage();
+  if (fresh < 0 || !gfx.createPage(fresh, w, h)) {
+    env_.fatal(fatalText);
+    return false;
+  }
+  if (gfx.valid(page)) {
+    int cw = std::min(w, gfx.pageWidth(page)), ch = std::min(h, gfx.pageHeight(page));
+    Rect r{0, 0, cw, ch};
+    gfx.blit(fresh, &r, page, &r, 0);
+    gfx.freePage(page);
+  }
+  page = fresh;
+  return true;
+}
+
+bool LevelDocClass::resize(int w, int h) {
+  w = std::clamp((std::max(w, 0) + 9) / 10 * 10, kMinWidth, kMaxWidth);
+  h = std::clamp((std::max(h, 0) + 9) / 10 * 10, kMinHeight, kMaxHeight);
+  if (!env_.gfx) return false;
+  if (!replacePage(terrainPage, w, h, "Out of pages for Level") ||
+      !replacePage(compositionPage, w, h, "Out of pages for Buffer") ||
+      !replacePage(sketchPage, w, h, "Out of pages for sketches"))
+    return false;
+  if (w != width || h != height) scrollX = scrollY = 0;
+  width = w;
+  height = h;
+  validate();
+  return true;
+}
+
+void LevelDocClass::clearPages(bool removeObjects) {
+  if (env_.gfx) {
+    env_.gfx->fill(terrainPage, 0);
+    env_.gfx->fill(compositionPage, 0);
+    env_.gfx->fill(sketchPage, 0);
+  }
+  if (removeObjects) removeAllObjects();
+}
+
+void LevelDocClass::resetToNew() {
+  std::fill(std::begin(skillCounts), std::end(skillCounts), 0);
+  minutes = 5;
+  seconds = 0;
+  pibbetCount = 40;
+  toSave = 20;
+  releaseRate = 50;
+  name = "Untitled";
+  author = "Anonymous";
+  path = "Untitled";
+  intro.clear();
+  hints.clear();
+  hasFile = 0;
+  fileNameStart = extensionStart = 0;
+  background = 0;
+  music = 0;
+  zoom = 1;
+  scrollX = scrollY = 0;
+  startX = startY = 0;
+  resize(960, 200);
+  clearPages(true);
+}
+
+void LevelDocClass::validate() {
+  BaseObjClass* o = head_.next;
+  while (o != &head_) {
+    BaseObjClass* following = o->next;
+    ObjRect b = o->bounds();
+    bool gone = b.right < 2 || b.bottom < 2 || b.top >= height - 2 || b.left >= width - 2;
+    if (o->category() == 2 && (b.right - b.left < 2 || b.bottom - b.top < 2)) gone = true;
+    if (gone)
+      removeObject(o);
+    else
+      o->fitToLevel();
+    o = following;
+  }
+  startX = std::min(std::max(startX, 0), width - 320);
+  startY = std::min(std::max(startY, 0), height - 200);
+}
+
+// ---- the object ring --------------------------------------------------------------
+
+bool LevelDocClass::appendObject(BaseObjClass* object) {
+  if (!object || object == &head_) return false;
+  object->prev = head_.prev;
+  object->next = &head_;
+  head_.prev->next = object;
+  head_.prev = object;
+  return true;
+}
+
+void LevelDocClass::removeObject(BaseObjClass* object) {
+  if (!object || object == &head_) return;
+  if (cursor_ == object) cursor_ = object->next;
+  object->prev->next = object->next;
+  object->next->prev = object->prev;
+  delete object;
+}
+
+void LevelDocClass::removeAllObjects() {
+  while (head_.next != &head_) removeObject(head_.next);
+  cursor_ = &head_;
+}
+
+int LevelDocClass::objectCount() const {
+  int n = 0;
+  for (const BaseObjClass* o = head_.next; o != &head_; o = o->next) ++n;
+  return n;
+}
+
+void LevelDocClass::skipPast(BaseObjClass* object) { cursor_ = object ? object->next : head_.next; }
+
+BaseObjClass* LevelDocClass::objectAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+  BaseObjClass* start = cursor_ == &head_ ? head_.next : cursor_;
+  BaseObjClass* o = start;
+  do {
+    if (o != &head_ && o->hitTest(x, y)) return o;
+    o = o->next;
+  } while (o != start);
+  return nullptr;
+}
+
+void LevelDocClass::drawObjects(int page, int categoryMask, bool backPass) {
+  for (BaseObjClass* o = head_.next; o != &head_; o = o->next)
+    if (o->category() & categoryMask) o->draw(page, backPass);
+}
+
+void LevelDocClass::drawHighlights(int page, int categoryMask) {
+  for (BaseObjClass* o = head_.next; o != &head_; o = o->next)
+    if (o->category() & categoryMask) o->drawHighlight(page, false);
+}
+
+// ---- the map --------------------------------------------------------------------
+
+void LevelDocClass::drawMap(int mapPage) {
+  GraphicsLayer* gfx = env_.gfx;
+  if (!gfx || !gfx->valid(compositionPage) || !gfx->valid(mapPage)) return;
+  int savedHints = env_.vars.showHints;
+  env_.vars.showHints = 0;
+  gfx->fill(compositionPage, 0);
+  drawObjects(compositionPage, 1, true);
+  gfx->blit(compositionPage, nullptr, terrainPage, nullptr, BLIT_TRANSPARENT);
+  drawObjects(compositionPage, 1, false);
+  env_.vars.showHints = savedHints;
+
+  const Page& comp = *gfx->page(compositionPage);
+  Page& map = *gfx->page(mapPage);
+  bool is555 = gfx->is555();
+  for (int j = 0; j < map.height && 5 * j + 4 < comp.height; ++j) {
+    for (int i = 0; i < map.width && 5 * i + 4 < comp.width; ++i) {
+      int r = 0, g = 0, b = 0;
+      for (int dy = 0; dy < 5; ++dy) {
+        const uint16_t* row = comp.row(5 * j + dy) + 5 * i;
+        for (int dx = 0; dx < 5; ++dx) {
+          uint16_t c = row[dx];
+          if (is555) {
+            r += ((c >> 10) & 0x1F) * 8;
+            g += ((c >> 5) & 0x1F) * 8;
+          } else {
+            r += ((c >> 11) & 0x1F) * 8;
+            g += ((c >> 5) & 0x3F) * 4;
+          }
+          b += (c & 0x1F) * 8;
+        }
+      }
+      map.set(i, j, gfx->rgb(r / 25, g / 25, b / 25));
+    }
+  }
+}
+
+// ---- saving -------------------------------------------------------------------------
+
+bool LevelDocClass::textsFit() {
+  struct Text {
+    const std::string* text;
+    bool crlf;
+    const char* reason;
+  } texts[] = {
+      {&name, false, "The level name is too long"},
+      {&author, false, "The author's name is too long"},
+      {&intro, true, "The introduction is too long"},
+      {&hints, true, "The hints are too long"},
+  };
+  for (const Text& t : texts) {
+    size_t n = t.crlf ? toCrLf(*t.text).size() : t.text->size();
+    if (n > kMaxText) {
+      env_.vars.messageLine2 = t.reason;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LevelDocClass::buildLevelFile(std::vector<uint8_t>& bytes) {
+  if (!env_.gfx || !env_.gfx->valid(terrainPage)) {
+    env_.vars.messageLine2 = "Unable to write the file";
+    return false;
+  }
+  std::string styleFile = env_.style ? env_.style->fileName() : std::string();
+  if (styleFile.empty()) {
+    env_.vars.messageLine2 = "Style must be in the Styles folder";
+    return false;
+  }
+  if (styleFile.size() > kMaxText) {
+    env_.vars.messageLine2 = "The style's file name is too long";
+    return false;
+  }
+  if (!textsFit()) return false;
+
+  GraphicsLayer& gfx = *env_.gfx;
+  ByteWriter out;
+  LevelPosClass dir;
+  auto u8 = [&](int v) { out.u8(static_cast<uint8_t>(std::clamp(v, 0, 255))); };
+  auto u16 = [&](int v) { out.u16(static_cast<uint16_t>(std::clamp(v, 0, 65535))); };
+  out.u32(0);
+  dir.entry[LevelPosClass::Header] = static_cast<uint32_t>(out.size());
+  out.u8(1);
+  out.countedString(kHeaderText);
+  dir.entry[LevelPosClass::Style] = static_cast<uint32_t>(out.size());
+  out.u8(1);
+  out.countedString(styleFile);
+  out.u16(0);
+  out.u16(0);
+  dir.entry[LevelPosClass::Stats] = static_cast<uint32_t>(out.size());
+  out.u8(1);
+  out.countedString(name);
+  out.countedString(author);
+  out.u32(background);
+  u16(width);
+  u16(height);
+  u8(pibbetCount);
+  u8(toSave);
+  u8(releaseRate);
+  u8(minutes);
+  u8(seconds);
+  u16(startX);
+  u16(startY);
+  u8(music);
+  out.countedString(toCrLf(intro));
+  out.countedString(toCrLf(hints));
+  dir.entry[LevelPosClass::Tools] = static_cast<uint32_t>(out.size());
+  out.u8(1);
+  out.u8(8);
+  for (int i = 0; i < 8; ++i) {
+    out.u8(static_cast<uint8_t>(i));
+    u8(skillCounts[i]);
+  }
+
+  dir.entry[LevelPosClass::Map] = static_cast<uint32_t>(out.size());
+  out.u8(1);
+  int mapPage = gfx.findFreePage();
+  if (mapPage < 0 || !gfx.createPage(mapPage, width / 5, height / 5)) {
+    env_.fatal("Out of Empty Pages");
+    env_.vars.messageLine2 = "Out of Empty Pages";
+    return false;
+  }
+  drawMap(mapPage);
+  bool mapGood = encodeLevelImage(out, *gfx.page(mapPage), gfx.is555());
+  gfx.freePage(mapPage);
+  if (!mapGood) {
+    env_.vars.messageLine2 = "Unable to write the file";
+    return false;
+  }
+
+  dir.entry[LevelPosClass::Objects] = static_cast<uint32_t>(out.size());
+  out.u8(1);
+  for (BaseObjClass* o = head_.next; o != &head_; o = o->next) {
+    if (!o->write(out)) {
+      env_.vars.messageLine2 = "Cannot save objects";
+      return false;
+    }
+  }
+  head_.write(out);
+
+  dir.entry[LevelPosClass::Terrain] = static_cast<uint32_t>(out.size());
+  out.u8(1);
+  if (!encodeLevelImage(out, *gfx.page(terrainPage), gfx.is555())) {
+    env_.vars.messageLine2 = "Unable to write the file";
+    return false;
+  }
+  dir.write(out);
+  bytes = std::move(out.data());
+  return true;
+}
+
+bool LevelDocClass::saveLevel(const std::string& filePath, int nameStart, int extStart) {
+  if (env_.ui) {
+    env_.ui->setWaitCursor(true);
+    env_.ui->setLevelViewBusy(true, false);
+  }
+  auto done = [this](bool result) {
+    if (env_.ui) {
+      env_.ui->setLevelViewBusy(false, false);
+      env_.ui->setWaitCursor(false);
+    }
+    return result;
+  };
+  if (!endsWithNoCase(filePath, ".lev")) {
+    env_.vars.messageLine2 = "Must be an *.LEV file.";
+    return done(false);
+  }
+  std::vector<uint8_t> bytes;
+  if (!buildLevelFile(bytes)) return done(false);
+  AtomicFile file;
+  if (!file.open(filePath)) {
+    env_.vars.messageLine2 = "Unable to open the file";
+    return done(false);
+  }
+  if (!file.write(bytes) || !file.commit()) {
+    env_.vars.messageLine2 = "Unable to write the file";
+    return done(false);
+  }
+  path = filePath;
+  hasFile = 1;
+  fileNameStart = nameStart;
+  extensionStart = extStart;
+  return done(true);
+}
+
+bool LevelDocClass::saveCurrent() {
+  if (!hasFile) return false;
+  return saveLevel(path, fileNameStart, extensionStart);
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+bool LevelDocClass::readImage(InStream& in, int& page, int& w, int& h, bool fillWithZero) {
+  return env_.gfx && readImageToPage(*env_.gfx, in, page, w, h, fillWithZero, kMaxWidth);
+}
+
+bool LevelDocClass::readLevel(InStream& in) {
+  std::string& reason = env_.vars.messageLine2;
+  LevelPosClass dir;
+  reason = "Invalid Header";
+  if (!dir.read(in)) return false;
+  auto section = [&](int e) {
+    in.clearError();
+    return dir.entry[e] != 0 && in.seek(dir.entry[e]) && in.u8() == 1 && in.ok();
+  };
+
+  if (!section(LevelPosClass::Header)) return false;
+  std::string header = in.countedString();
+  if (!in.ok() || header != kHeaderText) return false;
+
+  reason = "Invalid Style";
+  if (!section(LevelPosClass::Style)) return false;
+  std::string styleName = in.countedString();
+  in.u16();
+  in.u16();
+  if (!in.ok()) return false;
+  size_t cut = styleName.find_last_of("\\/");
+  if (cut != std::string::npos) styleName.erase(0, cut + 1);
+  if (!env_.style) return false;
+  const std::string& folder = env_.vars.stylesFolder;
+  std::string stylePath = resolveInFolder(folder, styleName).value_or(folder + styleName);
+  if (!env_.style->loadStyle(stylePath, static_cast<int>(folder.size()),
+                             static_cast<int>(stylePath.size()) - 3))
+    return false;
+
+  reason = "Invalid Stats";
+  if (!section(LevelPosClass::Stats)) return false;
+  std::string n = in.countedString();
+  std::string a = in.countedString();
+  uint32_t bg = in.u32();
+  int w = in.u16(), h = in.u16();
+  int pibbets = in.u8(), save = in.u8(), rate = in.u8(), mins = in.u8(), secs = in.u8();
+  int sx = in.u16(), sy = in.u16();
+  int mus = in.u8();
+  std::string i = in.countedString();
+  std::string hi = in.countedString();
+  if (!in.ok()) return false;
+  name = n;
+  author = a;
+  background = bg;
+  width = w;
+  height = h;
+  pibbetCount = pibbets;
+  toSave = save;
+  releaseRate = rate;
+  minutes = mins;
+  seconds = secs;
+  startX = sx;
+  startY = sy;
+  music = mus;
+  intro = i;
+  hints = hi;
+
+  reason = "Invalid Tools";
+  if (!section(LevelPosClass::Tools)) return false;
+  std::fill(std::begin(skillCounts), std::end(skillCounts), 0);
+  int count = in.u8();
+  for (int k = 0; k < count; ++k) {
+    int skill = in.u8(), uses = in.u8();
+    if (!in.ok()) return false;
+    if (skill < 8) skillCounts[skill] = uses;  // other indices are not part of the format
+  }
+  if (!in.ok()) return false;
+
+  reason = "Invalid Bitmap Data";
+  if (!section(LevelPosClass::Terrain)) return false;
+  int tw = 0, th = 0;
+  if (!readImage(in, terrainPage, tw, th, true)) return false;
+  width = tw;
+  height = th;
+  if (!resize(tw, th)) return false;
+
+  reason = "Invalid Objects";
+  if (!section(LevelPosClass::Objects)) return false;
+  for (;;) {
+    int cls = in.u16();
+    if (!in.ok()) return false;
+    if (cls == 0) break;
+    BaseObjClass* o = nullptr;
+    if (cls == 1)
+      o = new StyleObjClass(env_);
+    else if (cls == 2)
+      o = new BoxObjClass(env_);
+    else
+      return false;
+    if (!o->read(in) || !appendObject(o)) {
+      delete o;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LevelDocClass::openLevel(const std::string& filePath, int nameStart, int extStart) {
+  if (env_.ui) {
+    env_.ui->setWaitCursor(true);
+    env_.ui->setLevelViewBusy(true, true);
+  }
+  auto done = [this](bool result) {
+    if (env_.ui) {
+      env_.ui->setLevelViewBusy(false, false);
+      env_.ui->setWaitCursor(false);
+    }
+    return result;
+  };
+  hasFile = 0;
+  FileInStream in;
+  if (!in.open(filePath)) {
+    env_.vars.messageLine2 = "Unable to open file";
+    return done(false);
+  }
+  removeAllObjects();
+  bool good = false;
+  std::string fileName = nameStart >= 0 && static_cast<size_t>(nameStart) <= filePath.size()
+                             ? filePath.substr(static_cast<size_t>(nameStart), 9)
+                             : std::string();
+  if (endsWithNoCase(filePath, ".lev")) {
+    good = readLevel(in);
+    if (good) hasFile = 1;
+  } else if (equalsNoCase(fileName, "Homemade.") && importer_) {
+    good = importer_(*this, in);
+  } else {
+    env_.vars.messageLine2 = "Invalid file type";
+  }
+  if (good) {
+    path = filePath;
+    fileNameStart = nameStart;
+    extensionStart = extStart;
+    zoom = 1;
+    scrollX = scrollY = 0;
+  } else {
+    resetToNew();
+    if (env_.style) env_.style->clear();
+    if (env_.ui) env_.ui->styleChanged();
+  }
+  return done(good);
+}

@@ -1,0 +1,209 @@
+// The game window surface: picture placement, mouse mapping, key codes,
+// cursor, activation and the windowed mode.
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include "gui_app.h"
+#include "platform/qt/gamesurface.h"
+#include "platform/qt/keycodes.h"
+
+namespace {
+
+const QSize kLogical(640, 480);
+
+TEST(Letterbox, LargestRectangleOfThePicturesShape) {
+  struct Case {
+    QSize area;
+    QRect picture;
+  };
+  const Case cases[] = {
+      {{640, 480}, {0, 0, 640, 480}},      {{800, 600}, {0, 0, 800, 600}},
+      {{1920, 1080}, {240, 0, 1440, 1080}}, {{1280, 1024}, {0, 32, 1280, 960}},
+      {{641, 480}, {0, 0, 640, 480}},      {{0, 0}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(letterboxRect(c.area, kLogical), c.picture) << c.area.width();
+}
+
+TEST(Letterbox, MousePositionsMapToLogicalPixelsAndAreClamped) {
+  const QRect picture(240, 0, 1440, 1080);
+  struct Case {
+    QPointF at;
+    QPoint logical;
+  };
+  const Case cases[] = {
+      {{240, 0}, {0, 0}},         {{960, 540}, {320, 240}},   {{1679.9, 1079.9}, {639, 479}},
+      {{242.2, 2.2}, {0, 0}},     {{244.5, 4.5}, {2, 2}},     {{0, 0}, {0, 0}},
+      {{100, 500}, {0, 222}},     {{1919, 1079}, {639, 479}}, {{5000, -20}, {639, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(toLogical(c.at, picture, kLogical), c.logical) << c.at.x();
+}
+
+TEST(Letterbox, WindowedScaleIsTheLargestWholeFactorThatFits) {
+  EXPECT_EQ(windowedScale({1920, 1050}, kLogical), 2);
+  EXPECT_EQ(windowedScale({2560, 1440}, kLogical), 3);
+  EXPECT_EQ(windowedScale({1280, 959}, kLogical), 1);
+  EXPECT_EQ(windowedScale({640, 480}, kLogical), 1);
+  EXPECT_EQ(windowedScale({500, 400}, kLogical), 1);
+}
+
+TEST(KeyCodes, QtKeysBecomeVirtualKeyCodes) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int code;
+  };
+  const Case cases[] = {
+      {Qt::Key_Backspace, {}, 8},  {Qt::Key_Tab, {}, 9},        {Qt::Key_Return, {}, 13},
+      {Qt::Key_Enter, Qt::KeypadModifier, 13},                   {Qt::Key_Escape, {}, 27},
+      {Qt::Key_Space, {}, 32},     {Qt::Key_Left, {}, 37},       {Qt::Key_Up, {}, 38},
+      {Qt::Key_Right, {}, 39},     {Qt::Key_Down, {}, 40},       {Qt::Key_0, {}, 48},
+      {Qt::Key_9, {}, 57},         {Qt::Key_0, Qt::KeypadModifier, 96},
+      {Qt::Key_1, Qt::KeypadModifier, 97},                       {Qt::Key_9, Qt::KeypadModifier, 105},
+      {Qt::Key_A, {}, 65},         {Qt::Key_P, Qt::ShiftModifier, 80},
+      {Qt::Key_Z, {}, 90},         {Qt::Key_F1, {}, 112},        {Qt::Key_Alt, {}, 0},
+      {Qt::Key_F10, {}, 0},        {Qt::Key_Adiaeresis, {}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(virtualKeyFor(c.key, c.mods), c.code) << c.key;
+}
+
+class RecordingClient : public GameSurfaceClient {
+ public:
+  void surfaceMouse(int code, int x, int y) override {
+    log.push_back("mouse " + std::to_string(code) + " " + std::to_string(x) + " " + std::to_string(y));
+  }
+  bool surfaceCursor() override {
+    log.push_back("cursor");
+    return ownCursor;
+  }
+  void surfaceKey(int code) override { log.push_back("key " + std::to_string(code)); }
+  void surfaceActive(bool a) override { log.push_back(a ? "active" : "inactive"); }
+  QImage surfaceFrame() override { return frame; }
+
+  std::vector<std::string> log;
+  bool ownCursor = false;
+  QImage frame;
+};
+
+class Surface : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    guiApp();
+    surface = std::make_unique<GameSurface>(kLogical);
+    surface->setClient(&client);
+    surface->resize(1000, 600);  // picture (100, 0, 800, 600), bars left and right
+  }
+  void mouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
+    Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, at, surface->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface.get(), &e);
+  }
+  void key(QEvent::Type type, int k, Qt::KeyboardModifiers mods = {}, bool autoRepeat = false,
+           int count = 1) {
+    QKeyEvent e(type, k, mods, QString(), autoRepeat, static_cast<quint16>(count));
+    QCoreApplication::sendEvent(surface.get(), &e);
+  }
+  void send(QEvent::Type type) {
+    QEvent e(type);
+    QCoreApplication::sendEvent(surface.get(), &e);
+  }
+
+  RecordingClient client;
+  std::unique_ptr<GameSurface> surface;
+};
+
+TEST_F(Surface, MouseEventsArriveAsGameCodesInLogicalPixels) {
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, {100, 0});
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {899, 599});
+  mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, {500, 300});
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, {20, 300});   // on the left bar
+  mouse(QEvent::MouseButtonDblClick, Qt::RightButton, {990, 10});  // on the right bar
+  mouse(QEvent::MouseButtonRelease, Qt::RightButton, {500, 300});
+  mouse(QEvent::MouseButtonPress, Qt::MiddleButton, {500, 300});
+  EXPECT_EQ(client.log, (std::vector<std::string>{"mouse 1 0 0", "mouse 2 639 479", "mouse 1 320 240",
+                                                  "mouse 3 0 240", "mouse 3 639 8", "mouse 4 320 240"}));
+}
+
+TEST_F(Surface, TheCursorIsAskedForBeforeEveryMoveAndHiddenUnlessTheGameSetOne) {
+  surface->setCursor(Qt::ArrowCursor);
+  mouse(QEvent::MouseMove, Qt::NoButton, {900, 300});
+  EXPECT_EQ(client.log, (std::vector<std::string>{"cursor", "mouse 5 639 240"}));
+  EXPECT_EQ(surface->cursor().shape(), Qt::BlankCursor);
+
+  client.ownCursor = true;
+  surface->setCursor(Qt::ArrowCursor);  // what a process would do when it answers "stop"
+  mouse(QEvent::MouseMove, Qt::NoButton, {500, 300});
+  EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Surface, KeysArriveAsVirtualKeyCodesWithTheAutoRepeatRules) {
+  key(QEvent::KeyPress, Qt::Key_P);
+  key(QEvent::KeyRelease, Qt::Key_P, {}, true);  // X11's release before each repeat
+  key(QEvent::KeyPress, Qt::Key_P, {}, true);    // a single auto-repeat
+  key(QEvent::KeyPress, Qt::Key_P, {}, true, 3);  // merged repeats
+  key(QEvent::KeyRelease, Qt::Key_P);
+  key(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier);
+  key(QEvent::KeyPress, Qt::Key_1);
+  key(QEvent::KeyPress, Qt::Key_Tab);
+  key(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier);
+  key(QEvent::KeyPress, Qt::Key_Adiaeresis);
+  EXPECT_EQ(client.log, (std::vector<std::string>{"key 80", "key 80", "key -80", "key 97", "key 49", "key 9"}));
+}
+
+TEST_F(Surface, AltEnterSwitchesBetweenFullScreenAndAWholeFactorWindow) {
+  surface->showFullScreenMode();
+  key(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
+  key(QEvent::KeyRelease, Qt::Key_Return, Qt::AltModifier);
+  EXPECT_TRUE(client.log.empty());
+  EXPECT_TRUE(surface->windowedMode());
+  QRect area = surface->screen()->availableGeometry();
+  int k = windowedScale(area.size(), kLogical);
+  EXPECT_EQ(surface->size(), kLogical * k);
+  EXPECT_EQ(surface->geometry().center(), area.center());
+
+  key(QEvent::KeyPress, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+  EXPECT_FALSE(surface->windowedMode());
+  EXPECT_TRUE(surface->windowState() & Qt::WindowFullScreen);
+}
+
+TEST_F(Surface, ActivationAndFocusReachTheClient) {
+  send(QEvent::WindowActivate);
+  send(QEvent::WindowDeactivate);
+  QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(surface.get(), &in);
+  QCoreApplication::sendEvent(surface.get(), &out);
+  EXPECT_EQ(client.log, (std::vector<std::string>{"active", "inactive", "active", "inactive"}));
+}
+
+TEST_F(Surface, ThePictureFillsTheLargestRectangleWithBlackBarsAndNearestScaling) {
+  // Columns alternating red and blue: any smoothing would mix them.
+  QImage frame(640, 480, QImage::Format_RGB16);
+  for (int x = 0; x < 640; ++x)
+    for (int y = 0; y < 480; ++y) frame.setPixel(x, y, (x % 2) ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
+  client.frame = frame;
+  QImage shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shot.size(), QSize(1000, 600));
+  for (int y : {0, 300, 599}) {
+    EXPECT_EQ(shot.pixel(0, y), qRgb(0, 0, 0));
+    EXPECT_EQ(shot.pixel(99, y), qRgb(0, 0, 0));
+    EXPECT_EQ(shot.pixel(900, y), qRgb(0, 0, 0));
+    EXPECT_EQ(shot.pixel(999, y), qRgb(0, 0, 0));
+    EXPECT_EQ(shot.pixel(100, y), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(899, y), qRgb(0, 0, 255));
+  }
+  int mixed = 0;
+  for (int x = 100; x < 900; ++x) {
+    QRgb p = shot.pixel(x, 123);
+    if (p != qRgb(255, 0, 0) && p != qRgb(0, 0, 255)) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0);
+
+  client.frame = QImage();
+  shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shot.pixel(500, 300), qRgb(0, 0, 0));
+}
+
+}  // namespace

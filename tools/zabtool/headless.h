@@ -1,0 +1,39 @@
+// The game's global objects that its loaders need (settings with the folders,
+// pages, sound slots, a quiet window service), made without a display for the
+// lifetime of one command. The previous globals come back on destruction.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/app/globals.h"
+#include "game/app/systemvars.h"
+#include "game/app/ui.h"
+#include "game/media/graphics.h"
+#include "game/media/sound.h"
+
+namespace zabtool {
+
+class HeadlessGame {
+ public:
+  // stylesFolder: where StyleCl looks for style files (ends in "/" or not).
+  explicit HeadlessGame(const std::string& stylesFolder);
+  ~HeadlessGame();
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  SystemVars& sys() { return *sys_; }
+  GraphicSystem& gfx() { return *gfx_; }
+
+ private:
+  GameGlobals saved_;
+  HeadlessUi ui_;
+  std::unique_ptr<SystemVars> sys_;
+  std::unique_ptr<GraphicSystem> gfx_;
+  std::unique_ptr<SoundSystem> sound_;
+};
+
+// The folder part of a path with "/" at the end ("./" when it has none).
+std::string folderOf(const std::string& path);
+
+}  // namespace zabtool

@@ -359,6 +359,11 @@ TEST_F(ContentTest, DefaultStyleCarriesEverySoundTuneAndThePalette) {
   ASSERT_TRUE(style.open("Default.sty", 0));
   ASSERT_TRUE(style.loadMedia());
   for (int n : tunes) EXPECT_TRUE(style.music[static_cast<size_t>(n)].loaded) << "tune " << n;
+  bool decoding = false;
+  for (const auto& e : style.effects) decoding = decoding || e.loaded;
+  if (decoding) {
+    for (int n : played) EXPECT_TRUE(style.effects[static_cast<size_t>(n)].loaded) << "effect " << n;
+  }
 }
 
 TEST(ContentGenerator, SameSourcesGiveTheSameBytes) {

@@ -101,7 +101,6 @@ std::string objectSection(Context& cx, const std::string& file, const std::vecto
   SheetBuilder sb(320);
   std::ostringstream s;
   s << "Objects: " << file << "\n";
-  int idx = 0;
   for (size_t d = 0; d < defs.size(); ++d) {
     const auto& def = defs[d];
     sb.newRow();
@@ -121,9 +120,7 @@ std::string objectSection(Context& cx, const std::string& file, const std::vecto
         << " Type: " << def.type << " Sound: " << def.sound << " Point: " << def.point[0] << " " << def.point[1]
         << " Done\n";
     }
-    idx = last;
   }
-  (void)idx;
   s << "END\n";
   emitSheet(cx, file, sb, 0);
   cx.report << "  " << defs.size() << " object definitions\n";
@@ -133,7 +130,6 @@ std::string objectSection(Context& cx, const std::string& file, const std::vecto
 std::string graphicsSection(Context& cx, const std::string& file, const std::vector<TerrainPiece>& pieces) {
   SheetBuilder sb(260);
   std::vector<int> metal;
-  // Tallest first in each row keeps the sheet compact and the order stable.
   for (const auto& p : pieces) {
     int i = sb.add(p.img);
     if (p.metal) metal.push_back(i);

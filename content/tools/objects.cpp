@@ -30,17 +30,6 @@ ObjectDef make(std::string label, ObjKind k, std::string type, std::vector<Image
   return d;
 }
 
-[[maybe_unused]] void swirl(Image& img, double cx, double cy, double r, double phase, Rgb a, Rgb b, double squash = 0.45) {
-  for (int arm = 0; arm < 3; ++arm)
-    for (int i = 0; i < 18; ++i) {
-      double t = i / 17.0;
-      double ang = phase + arm * 2 * kPi / 3 + t * 2.5;
-      double rr = r * t;
-      img.set(static_cast<int>(std::lround(cx + rr * std::cos(ang))),
-              static_cast<int>(std::lround(cy + rr * std::sin(ang) * squash)), t > 0.6 ? b : a);
-    }
-}
-
 }  // namespace
 
 ObjectDef hatch(const Theme& t) {

@@ -1,7 +1,10 @@
 #include "game/data/set.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
+#include "common/imagecodec.h"
 #include "common/paths.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"
@@ -164,17 +167,53 @@ bool SetCl::mapAt(int number, MapRecordSt& map, bool withLiveCopy) {
 }
 
 bool SetCl::terrainAt(int number, LevelCl& level) {
-  level.freeTerrain();
-  if (!G.gfx || !enterSection(number, LEV_TERRAIN)) return false;
-  const int page = G.gfx->loadImage(stream, LEVEL_MAX_SIDE);
-  int w = 0, h = 0;
-  G.gfx->pageSize(page, w, h);
-  // The terrain must have the level's own size, which must lie in the limits.
-  if (page < 0 || w < LEVEL_MIN_WIDTH || h < LEVEL_MIN_HEIGHT || w != level.stats.width ||
-      h != level.stats.height || !level.setTerrainPage(page)) {
-    if (page >= 0) G.gfx->freePage(page);
+  // The terrain image is decoded like loadImage does, into the previous
+  // terrain page when it has the same size, with buffers kept between loads.
+  int page = level.takeTerrainPage();
+  auto fail = [&]() {
+    if (page >= 0 && G.gfx) G.gfx->freePage(page);
     level.clear();
     return false;
+  };
+  if (!G.gfx || !enterSection(number, LEV_TERRAIN)) {
+    if (page >= 0 && G.gfx) G.gfx->freePage(page);
+    return false;
+  }
+  ImageRecordHeader h;
+  h.version = stream.u8();
+  h.width = stream.u16();
+  h.height = stream.u16();
+  h.background = stream.u16();
+  h.compressed = stream.u32();
+  h.uncompressed = stream.u32();
+  // The terrain has the level's own size, which lies in the limits.
+  if (!stream.ok() || h.version != 1 || h.width < LEVEL_MIN_WIDTH || h.height < LEVEL_MIN_HEIGHT ||
+      h.width > LEVEL_MAX_SIDE || h.height > LEVEL_MAX_SIDE || h.width != level.stats.width ||
+      h.height != level.stats.height || h.compressed > stream.remaining() ||
+      h.uncompressed > maxRunDataSize(h.width, h.height))
+    return fail();
+  packed_.resize(h.compressed);
+  runs_.resize(std::max<size_t>(h.uncompressed, 1));
+  uLongf inflated = h.uncompressed;
+  if (!stream.read(packed_.data(), packed_.size()) ||
+      uncompress(runs_.data(), &inflated, packed_.data(), static_cast<uLong>(packed_.size())) != Z_OK ||
+      inflated != h.uncompressed)
+    return fail();
+
+  int w = 0, hgt = 0;
+  G.gfx->pageSize(page, w, hgt);
+  if (w != h.width || hgt != h.height) {
+    if (page >= 0) G.gfx->freePage(page);
+    page = G.gfx->createPage(h.width, h.height, -2);
+    if (page < 0) return fail();
+  }
+  Page& terrain = *G.gfx->page(page);
+  std::fill(terrain.pixels.begin(), terrain.pixels.end(),
+            G.gfx->is555() ? convert565to555(h.background) : h.background);
+  if (!decodeRunRecords(runs_.data(), h.uncompressed, G.gfx->is555(), terrain)) return fail();
+  if (!level.setTerrainPage(page)) {
+    page = -1;  // freed by the level
+    return fail();
   }
   return true;
 }

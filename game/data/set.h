@@ -91,5 +91,7 @@ class SetCl {
 
   int count = 0;
   std::string path;
+  // Terrain decoding buffers, kept between loads.
+  std::vector<uint8_t> packed_, runs_;
   std::string folderOverride;
 };

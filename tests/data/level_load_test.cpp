@@ -224,3 +224,40 @@ TEST_F(LevelLoad, EveryPageIsReleasedByClear) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelEffects, LevelStyleEffectsOverTheDefaultOnes) {
+  lb::Sandbox box;
+  SoundSystem sound;
+  if (!sound.init(nullptr, 82)) GTEST_SKIP() << "no audio device";
+  G.sound = &sound;
+  lb::StyleSpec def = lb::testStyle("Default");
+  def.sounds = {1, 2};
+  lb::StyleSpec test = lb::testStyle();
+  test.sounds = {2, 3};
+  ASSERT_TRUE(box.write("Styles", "Default.sty", lb::buildStyle(def)));
+  ASSERT_TRUE(box.write("Styles", "Test.sty", lb::buildStyle(test)));
+  ASSERT_TRUE(box.defaultStyle->open("Default.sty", 0));
+  ASSERT_TRUE(box.defaultStyle->loadMedia());
+  ASSERT_TRUE(box.write("Levels", "one.lev", lb::buildLevel(lb::LevelSpec{})));
+  {
+    SetCl set;
+    LevelCl level;
+    StyleCl style;
+    PlayingCl play;
+    ASSERT_TRUE(set.openSet("one.lev"));
+    ASSERT_TRUE(set.loadLevel(1, level, style, play));
+    EXPECT_EQ(level.effect(1), &box.defaultStyle->effects[1]);
+    EXPECT_EQ(level.effect(2), &style.effects[2]);
+    EXPECT_EQ(level.effect(3), &style.effects[3]);
+    // Neither style defines 4: it plays nothing.
+    EXPECT_EQ(level.effect(4), nullptr);
+    level.clear();
+    style.reset();
+  }
+  box.defaultStyle->reset();
+  G.sound = nullptr;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/imagecodec.h"
 #include "common/paths.h"
@@ -208,8 +209,11 @@ bool SetCl::terrainSection(int number, LevelCl& level) {
     if (page < 0) return fail();
   }
   Page& terrain = *G.gfx->page(page);
-  std::fill(terrain.pixels.begin(), terrain.pixels.end(),
-            G.gfx->is555() ? convert565to555(h.background) : h.background);
+  const uint16_t background = G.gfx->is555() ? convert565to555(h.background) : h.background;
+  if (background == 0)  // what level images use
+    std::memset(terrain.pixels.data(), 0, terrain.pixels.size() * sizeof(uint16_t));
+  else
+    std::fill(terrain.pixels.begin(), terrain.pixels.end(), background);
   if (!decodeRunRecords(runs_.data(), h.uncompressed, G.gfx->is555(), terrain)) return fail();
   if (!level.setTerrainPage(page)) {
     page = -1;  // freed by the level

@@ -54,8 +54,9 @@ class CountingObjCl : public BaseObjCl {
   bool handled_;
 };
 
+// Members are public so table-driven cases can prepare a level.
 class SimFixture : public ::testing::Test {
- protected:
+ public:
   SimFixture() : saved_(G) {
     gfx.init(30);
     gfx.setActive(true);

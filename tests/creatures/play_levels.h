@@ -4,13 +4,31 @@
 
 #include <string>
 
-#include "data/level_builder.h"
+#include "tests/data/level_builder.h"
 #include "game/creatures/objects.h"
 
 namespace play {
 
-// Object definitions of the runner's test style.
-enum : int { DEF_HATCH = 0, DEF_CON_EXIT = 1, DEF_ACT_EXIT = 2, DEF_POOL = 3 };
+// Object definitions of the runner's test style: one of every kind.
+enum : int {
+  DEF_HATCH = 0,
+  DEF_CON_EXIT = 1,
+  DEF_ACT_EXIT = 2,
+  DEF_POOL = 3,
+  DEF_FIRE = 4,
+  DEF_DEATH_TRAP = 5,
+  DEF_HARMLESS_TRAP = 6,
+  DEF_TELEPORTER = 7,
+  DEF_RECEIVER = 8,
+  DEF_TWO_WAY = 9,
+  DEF_SINGLE = 10,
+  DEF_GRAVITY_UP_ALL = 11,
+  DEF_GRAVITY_DOWN_ONE = 12,
+  DEF_SPLAT = 13,
+  DEF_ANTI_SPLAT = 14,
+  DEF_HINT = 15,
+  DEF_ROUND_POOL = 16,
+};
 
 inline lb::StyleSpec runnerStyle() {
   lb::StyleSpec s = lb::testStyle();
@@ -20,9 +38,29 @@ inline lb::StyleSpec runnerStyle() {
     d.subtype = subtype;
     d.first = first;
     d.last = last;
+    d.x = 4;
+    d.y = 4;
     return d;
   };
-  s.objects.defs = {def(2, 0, 0, 3), def(4, OBJ_EXIT, 4, 5), def(3, OBJ_EXIT, 4, 7), def(4, OBJ_WATER, 6, 7)};
+  s.objects.defs = {def(2, 0, 0, 3),
+                    def(4, OBJ_EXIT, 4, 5),
+                    def(3, OBJ_EXIT, 4, 7),
+                    def(4, OBJ_WATER, 6, 7),
+                    def(4, OBJ_FIRE, 6, 7),
+                    def(3, OBJ_DEATH_TRAP, 1, 3),
+                    def(3, OBJ_HARMLESS, 1, 3),
+                    def(3, OBJ_TELEPORTER, 1, 4),
+                    def(3, OBJ_RECEIVER, 1, 4),
+                    def(3, OBJ_TWO_WAY, 1, 4),
+                    def(3, OBJ_SINGLE_TELEPORTER, 1, 4),
+                    def(3, OBJ_GRAVITY_UP, 2, 5),
+                    def(4, OBJ_GRAVITY_DOWN, 2, 5),
+                    def(4, OBJ_SPLAT, 5, 5),
+                    def(4, OBJ_ANTI_SPLAT, 5, 5),
+                    def(4, OBJ_HINT, 7, 7),
+                    def(4, OBJ_WATER, 6, 7)};
+  s.objects.defs[DEF_HATCH].x = s.objects.defs[DEF_HATCH].y = 0;
+  s.objects.defs[DEF_ROUND_POOL].area = {8, 8, 6, -9999};
   return s;
 }
 

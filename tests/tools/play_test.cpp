@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "creatures/play_levels.h"
+#include "tests/creatures/play_levels.h"
 
 namespace {
 

@@ -56,8 +56,13 @@ TEST_F(BasherTest, StrokesMoveItFivePixelsAndCutAtTheirTicks) {
   PibbetProcCl* p = basher(109);
   step(8);
   EXPECT_EQ(solidCount(110, 140, 115, 149), 60);
+  EXPECT_EQ(mapPixel(22, 29), 0xFFFF);
   step();  // count 9: stencil 61 (three columns)
   EXPECT_EQ(solidCount(110, 140, 112, 149), 0);
+  // The map thumbnail loses the arm's point and the one five rows up.
+  EXPECT_EQ(mapPixel(22, 29), 0);
+  EXPECT_EQ(mapPixel(22, 28), 0);
+  EXPECT_EQ(mapPixel(23, 29), 0xFFFF);
   EXPECT_EQ(solidCount(113, 140, 113, 149), 10);
   step(4);  // count 13: 62 (four)
   EXPECT_EQ(solidCount(113, 140, 113, 149), 0);

@@ -92,12 +92,16 @@ void blitPage(Page& dst, const Rect* dstRect, const Page& srcIn, const Rect* src
       if (!keyed) {
         int i = 0;
         if (rel & 1) dp[i++] = sp[rel >> 1];
-        for (; i + 1 < n; i += 2) {
-          uint16_t p = sp[(rel + i) >> 1];
-          dp[i] = p;
-          dp[i + 1] = p;
+        // From here (rel + i) is even: each source pixel fills two columns.
+        const uint16_t* sq = sp + ((rel + i) >> 1);
+        const int pairs = (n - i) / 2;
+        uint16_t* dq = dp + i;
+        for (int k = 0; k < pairs; ++k) {
+          uint32_t twice = sq[k] * 0x10001u;
+          std::memcpy(dq + 2 * k, &twice, 4);
         }
-        if (i < n) dp[i] = sp[(rel + i) >> 1];
+        i += 2 * pairs;
+        if (i < n) dp[i] = sq[pairs];
       } else {
         for (int i = 0; i < n; ++i) {
           uint16_t p = sp[(rel + i) >> 1];
@@ -125,37 +129,39 @@ void fillPage(Page& page, const Rect* rect, uint16_t colour) {
   for (int y = y0; y < y1; ++y) std::fill(page.row(y) + x0, page.row(y) + x1, colour);
 }
 
-void darkenPage(Page& page, int amount, const Rect* rect, bool is555) {
-  Rect r = rect ? *rect : page.bounds();
-  int x0 = std::max(r.left, 0), x1 = std::min(r.right, page.width);
-  int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, page.height);
-  if (x0 >= x1 || y0 >= y1) return;
-  auto dim = [amount](int c) { return c > amount ? c - amount : 0; };
+namespace {
+
+// One layout's darkening: channels at shifts rs, gs and 0, five bits each.
+template <int rs, int gs>
+void darkenRows(Page& page, int x0, int x1, int y0, int y1, const uint32_t (&dim)[32]) {
+  // One-entry cache: a run of equal pixels is converted once.
   uint16_t lastIn = 0, lastOut = 0;
   for (int y = y0; y < y1; ++y) {
     uint16_t* p = page.row(y);
     for (int x = x0; x < x1; ++x) {
       uint16_t v = p[x];
-      if (v == lastIn) {
-        p[x] = lastOut;
-        continue;
+      if (v != lastIn) {
+        lastIn = v;
+        lastOut = static_cast<uint16_t>((dim[(v >> rs) & 0x1F] << rs) | (dim[(v >> gs) & 0x1F] << gs) |
+                                        dim[v & 0x1F]);
       }
-      int rr, gg, bb;
-      uint16_t out;
-      if (is555) {
-        rr = (v >> 10) & 0x1F;
-        gg = (v >> 5) & 0x1F;
-        bb = v & 0x1F;
-        out = static_cast<uint16_t>((dim(rr) << 10) | (dim(gg) << 5) | dim(bb));
-      } else {
-        rr = (v >> 11) & 0x1F;
-        gg = (v >> 6) & 0x1F;
-        bb = v & 0x1F;
-        out = static_cast<uint16_t>((dim(rr) << 11) | (dim(gg) << 6) | dim(bb));
-      }
-      lastIn = v;
-      lastOut = out;
-      p[x] = out;
+      p[x] = lastOut;
     }
   }
+}
+
+}  // namespace
+
+void darkenPage(Page& page, int amount, const Rect* rect, bool is555) {
+  Rect r = rect ? *rect : page.bounds();
+  int x0 = std::max(r.left, 0), x1 = std::min(r.right, page.width);
+  int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, page.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  // Each channel becomes channel - amount when above amount, else 0.
+  uint32_t dim[32];
+  for (int c = 0; c < 32; ++c) dim[c] = c > amount ? static_cast<uint32_t>(int64_t{c} - amount) : 0;
+  if (is555)
+    darkenRows<10, 5>(page, x0, x1, y0, y1, dim);
+  else
+    darkenRows<11, 6>(page, x0, x1, y0, y1, dim);
 }

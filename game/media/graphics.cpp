@@ -119,23 +119,31 @@ const Page* GraphicSystem::page(int index) const {
   return valid(index) ? pages_[static_cast<size_t>(index)].get() : nullptr;
 }
 
+int GraphicSystem::firstFreePage() const {
+  for (int i = 3; i < pageCount(); ++i)
+    if (!pages_[static_cast<size_t>(i)]) return i;
+  return -1;
+}
+
 int GraphicSystem::createPage(int width, int height, int index) {
-  int count = static_cast<int>(pages_.size());
   if (index == -2) {
-    index = -1;
-    for (int i = 3; i < count; ++i)
-      if (!pages_[static_cast<size_t>(i)]) {
-        index = i;
-        break;
-      }
+    index = firstFreePage();
     if (index < 0) return -1;
   }
-  if (index < 0 || index >= count || width < 1 || height < 1) return -1;
+  if (index < 0 || index >= pageCount() || width < 1 || height < 1) return -1;
   if (lockedPage_ == index) unlock();
   pages_[static_cast<size_t>(index)].reset();
-  try {
-    pages_[static_cast<size_t>(index)] = std::make_unique<Page>(width, height);
-  } catch (const std::bad_alloc&) {
+  // A surface the memory cannot hold is the fatal "Cannot Create Surface", as
+  // a failed device call was; the caller carries on without the page.
+  bool made = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxPagePixels;
+  if (made) {
+    try {
+      pages_[static_cast<size_t>(index)] = std::make_unique<Page>(width, height);
+    } catch (const std::bad_alloc&) {
+      made = false;
+    }
+  }
+  if (!made) {
     crashCheck("Cannot Create Surface", 0, 0, 1);
     return -1;
   }
@@ -228,12 +236,7 @@ void GraphicSystem::darkenRect(int index, int amount, const Rect* rect) {
 }
 
 int GraphicSystem::loadImage(InStream& in, int maxSide) {
-  int index = -1;
-  for (int i = 3; i < pageCount(); ++i)
-    if (!pages_[static_cast<size_t>(i)]) {
-      index = i;
-      break;
-    }
+  int index = firstFreePage();
   if (index < 0) return -1;
   // The page only comes into being once the whole record has decoded.
   auto decoded = std::make_unique<Page>();

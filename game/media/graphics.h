@@ -49,6 +49,8 @@ class GraphicSystem {
   bool attachControlClipper(void*) { return attachWindowClipper(nullptr); }
 
   // Pages.
+  // Pages above kMaxPagePixels (512 MiB) fail as "Cannot Create Surface".
+  static constexpr uint64_t kMaxPagePixels = uint64_t{1} << 28;
   int createPage(int width, int height, int index);
   bool freePage(int index);
   int duplicatePage(int index);
@@ -108,6 +110,8 @@ class GraphicSystem {
   uint64_t now() const { return clock_(); }
 
  private:
+  int firstFreePage() const;
+
   std::vector<std::unique_ptr<Page>> pages_;
   bool deviceReady_ = false;
   int displayWidth_ = 0, displayHeight_ = 0, displayDepth_ = 0;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/test_image_encoder.h"
+#include "game/app/crash.h"
 #include "game/app/systemvars.h"
+#include "game/app/ui.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -37,6 +39,35 @@ TEST_F(GraphicsTest, CreatePageRefusesBadArguments) {
   EXPECT_TRUE(none.init(4));
   EXPECT_EQ(none.createPage(8, 8, -2), 3);
   EXPECT_EQ(none.createPage(8, 8, -2), -1);
+}
+
+TEST_F(GraphicsTest, PageTooLargeForMemoryIsAFatalThatReturnsMinusOne) {
+  char tmpl[] = "/tmp/zab_gfx_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  SystemVars sys(dir);
+  sys.writeOnExit = false;
+  HeadlessUi ui;
+  ui.quiet = true;
+  G.sys = &sys;
+  G.ui = &ui;
+  resetCrashState();
+
+  EXPECT_EQ(gfx.createPage(100000, 100000, -2), -1);
+  EXPECT_EQ(gfx.createPage(65535, 65535, 7), -1);
+  EXPECT_FALSE(gfx.valid(7));
+  EXPECT_TRUE(crashed());
+  EXPECT_EQ(ui.quitCode, 1);
+  std::vector<uint8_t> log;
+  EXPECT_TRUE(readWholeFile(dir + "zabrun2-error.txt", log));
+  EXPECT_NE(std::string(log.begin(), log.end()).find("Cannot Create Surface"), std::string::npos);
+  EXPECT_EQ(gfx.createPage(4096, 4096, -2), 3);  // large, but a page
+
+  G.sys = nullptr;
+  G.ui = nullptr;
+  resetCrashState();
+  ::unlink((dir + "zabrun2-error.txt").c_str());
+  ::rmdir(tmpl);
 }
 
 TEST_F(GraphicsTest, NewPagesAreBlackWithABlackKeyAndReplaceTheOldOne) {

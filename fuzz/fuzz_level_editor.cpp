@@ -16,7 +16,8 @@
 namespace {
 
 const std::string& programFolder() {
-  static std::string folder = [] {
+  // Never destroyed: the exit handler below still needs it.
+  static const std::string& folder = *new std::string([] {
     char tmpl[] = "/tmp/zabfuzzlevXXXXXX";
     std::string root = mkdtemp(tmpl);
     std::filesystem::create_directories(root + "/Styles");
@@ -25,7 +26,7 @@ const std::string& programFolder() {
     zabtest::writeFile(root + "/Styles/Test.sty", zabtest::testStyleBytes());
     std::atexit([] { std::filesystem::remove_all(programFolder()); });
     return root;
-  }();
+  }());
   return folder;
 }
 
@@ -39,7 +40,6 @@ struct Editor {
     env.level = &level;
     gfx.setUi(&ui);
     style.path = env.vars.stylesFolder + "Default.sty";
-    level.resetToNew();
   }
   QuietEditorUi ui;
   GraphicsLayer gfx;
@@ -58,9 +58,8 @@ void check(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Editor a;
+  Editor a;  // no pages yet: reading makes the three it needs
   MemInStream in(data, size);
-  a.level.removeAllObjects();
   if (!a.level.readLevel(in)) return 0;
   a.level.validate();
   check(a.ui.fatalCount == 0, "fatal while reading");
@@ -69,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Editor b;
   MemInStream again(saved);
-  b.level.removeAllObjects();
   check(b.level.readLevel(again), "saved file does not read");
   LevelDocClass& x = a.level;
   LevelDocClass& y = b.level;

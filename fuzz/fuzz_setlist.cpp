@@ -13,7 +13,8 @@
 namespace {
 
 const std::string& programFolder() {
-  static std::string folder = [] {
+  // Never destroyed: the exit handler below still needs it.
+  static const std::string& folder = *new std::string([] {
     char tmpl[] = "/tmp/zabfuzzlstXXXXXX";
     std::string root = mkdtemp(tmpl);
     for (const char* d : {"/Styles", "/Levels", "/Sets"}) std::filesystem::create_directories(root + d);
@@ -30,7 +31,7 @@ const std::string& programFolder() {
     }
     std::atexit([] { std::filesystem::remove_all(programFolder()); });
     return root;
-  }();
+  }());
   return folder;
 }
 

@@ -29,8 +29,9 @@ for f in build-asan/fuzz/fuzz_*; do
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus/." "$work/" 2>/dev/null || true
   echo "-- $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 "$work" \
-    > "$work.log" 2>&1 || { tail -60 "$work.log"; echo "FUZZ FAILURE: $name"; exit 1; }
+  "$f" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 \
+    -artifact_prefix="$work/" "$work" \
+    > "$work.log" 2>&1 || { grep -A40 -m1 'ERROR:' "$work.log" || tail -60 "$work.log"; echo "FUZZ FAILURE: $name"; exit 1; }
   rm -rf "$work" "$work.log"
 done
 echo "All tests passed."

@@ -28,9 +28,11 @@
 
 namespace {
 
-// The decoder fills pixels missing at the end of a file with black; a file
-// must hold all its rows instead (the last one may lack its padding).
-bool holdsAllRows(const uint8_t* d, size_t size) {
+// The decoder fills pixels missing at the end of a file with black, and takes
+// palette entries beyond the palette from uninitialised memory. A file must
+// hold all its rows (the last one may lack its padding) and palette indices
+// must lie inside the palette the decoder reads.
+bool checkLayout(const uint8_t* d, size_t size) {
   if (size < 30) return false;
   const uint64_t offset = loadU32(d + 10);
   const uint32_t hsz = loadU32(d + 14);
@@ -49,7 +51,25 @@ bool holdsAllRows(const uint8_t* d, size_t size) {
   if (w <= 0 || h <= 0 || bpp == 0 || bpp > 32) return false;
   const uint64_t rowBits = static_cast<uint64_t>(w) * bpp;
   const uint64_t stride = (rowBits + 31) / 32 * 4;
-  return offset + stride * static_cast<uint64_t>(h - 1) + (rowBits + 7) / 8 <= size;
+  if (offset + stride * static_cast<uint64_t>(h - 1) + (rowBits + 7) / 8 > size) return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8) return true;
+
+  // The palette size as the decoder works it out.
+  int64_t entries = hsz == 12 ? (static_cast<int64_t>(offset) - 14 - 24) / 3
+                              : (static_cast<int64_t>(offset) - 14 - hsz) / 4;
+  if (entries <= 0 || entries > 256) return false;
+  const uint32_t limit = static_cast<uint32_t>(entries);
+  if (limit >= (1u << bpp)) return true;
+  for (int64_t y = 0; y < h; ++y) {
+    const uint8_t* row = d + offset + stride * static_cast<uint64_t>(y);
+    for (int64_t x = 0; x < w; ++x) {
+      uint64_t bit = static_cast<uint64_t>(x) * bpp;
+      uint32_t v = row[bit / 8];
+      v = (v >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+      if (v >= limit) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -62,7 +82,7 @@ bool decodeBitmap(const uint8_t* data, size_t size, Page& out, int maxSide) {
   if (!stbi_info_from_memory(p, len, &w, &h, &n)) return false;
   if (h < 0 && h != std::numeric_limits<int>::min()) h = -h;  // top-down rows
   if (w < 1 || h < 1 || w > maxSide || h > maxSide) return false;
-  if (!holdsAllRows(data, size)) return false;
+  if (!checkLayout(data, size)) return false;
   stbi_uc* rgb = stbi_load_from_memory(p, len, &w, &h, &n, 3);
   if (!rgb) return false;
   bool good = w >= 1 && h >= 1 && w <= maxSide && h <= maxSide;

@@ -5,22 +5,9 @@
 #include <cstring>
 
 #include "common/bytes.h"
+#include "editor/compilers/bmpreader.h"
 #include "editor/document/editorenv.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS GraphicsLayer::kMaxSide
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 GraphicsLayer::GraphicsLayer() = default;
 
@@ -69,24 +56,6 @@ void GraphicsLayer::setColorKey(int index, uint16_t colour) {
   if (Page* p = page(index)) p->keyLow = p->keyHigh = colour;
 }
 
-bool GraphicsLayer::decodeBitmap(const uint8_t* data, size_t size, bool is555, Page& out) {
-  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 3);
-  if (!pixels) return false;
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
-    stbi_image_free(pixels);
-    return false;
-  }
-  Page p(w, h);
-  const stbi_uc* s = pixels;
-  for (size_t i = 0; i < p.pixels.size(); ++i, s += 3)
-    p.pixels[i] = is555 ? rgb555(s[0], s[1], s[2]) : rgb565(s[0], s[1], s[2]);
-  stbi_image_free(pixels);
-  out = std::move(p);
-  return true;
-}
-
 bool GraphicsLayer::loadBitmap(int index, const std::string& name, bool create) {
   if (index < 1 || index >= kPageCount) return false;
   if (!create && !valid(index)) return false;
@@ -94,7 +63,7 @@ bool GraphicsLayer::loadBitmap(int index, const std::string& name, bool create) 
   bool found = resources_ && resources_(name, bytes);
   if (!found) found = readWholeFile(name, bytes, 256u << 20);
   Page bitmap;
-  if (!found || !decodeBitmap(bytes.data(), bytes.size(), is555_, bitmap)) {
+  if (!found || !decodeBitmap(bytes.data(), bytes.size(), bitmap)) {
     fatal("Cannot Load Bitmap");
     return false;
   }
@@ -102,6 +71,8 @@ bool GraphicsLayer::loadBitmap(int index, const std::string& name, bool create) 
     fatal("Cannot Create Surface");
     return false;
   }
+  if (is555_)
+    for (uint16_t& c : bitmap.pixels) c = convert565to555(c);
   Page& dst = *pages_[index];
   int w = std::min(dst.width, bitmap.width), h = std::min(dst.height, bitmap.height);
   for (int y = 0; y < h; ++y) std::copy(bitmap.row(y), bitmap.row(y) + w, dst.row(y));

@@ -56,8 +56,6 @@ class GraphicsLayer {
   bool loadBitmap(int index, const std::string& name, bool create);
   using ResourceLoader = std::function<bool(const std::string& name, std::vector<uint8_t>& bytes)>;
   void setResourceLoader(ResourceLoader loader) { resources_ = std::move(loader); }
-  // Decodes BMP bytes into a 16-bit page (alpha dropped, channels truncated).
-  static bool decodeBitmap(const uint8_t* data, size_t size, bool is555, Page& out);
 
   // Drawing. Flags: 1 mirror left-right, 2 mirror up-down, 4 transparent by
   // the source page's colour key. Null rectangles mean the whole page.

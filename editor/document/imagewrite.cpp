@@ -1,12 +1,7 @@
 #include "editor/document/imagewrite.h"
 
-// The style compiler's encoder (editor/compilers). Declared weak until it is
-// part of the build.
-bool encodeImage(ByteWriter& out, const Page& page, int zeroKey, bool is555) __attribute__((weak));
+#include "editor/compilers/imageencoder.h"
 
-bool levelImageEncoderAvailable() { return &encodeImage != nullptr; }
+bool levelImageEncoderAvailable() { return true; }
 
-bool encodeLevelImage(ByteWriter& out, const Page& page, bool is555) {
-  if (!levelImageEncoderAvailable()) return false;
-  return encodeImage(out, page, 1, is555);
-}
+bool encodeLevelImage(ByteWriter& out, const Page& page, bool is555) { return encodeImage(out, page, 1, is555); }

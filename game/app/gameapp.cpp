@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kPageCount = 30;
-constexpr int kEffectSlots = 41;
+constexpr int kEffectSlots = kGameEffectSlots;  // room for the default style and a level style
 // "Default.sty" of any size is accepted.
 constexpr uint64_t kDefaultStyleSize = 0;
 

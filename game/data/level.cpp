@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "game/app/globals.h"
 #include "game/creatures/baseobj.h"
 #include "game/creatures/objfactory.h"
@@ -59,22 +63,49 @@ void LevelCl::freeTerrain() {
   terrainPage = -1;
 }
 
+namespace {
+
+// dst[i] = 1 where src[i] is not 0, else 0.
+void buildSolidBits(const uint16_t* src, uint8_t* dst, size_t count) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi8(1);
+  for (; i + 16 <= count; i += 16) {
+    const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), zero);
+    const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8)), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_andnot_si128(_mm_packs_epi16(a, b), one));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = src[i] != 0;
+}
+
+}  // namespace
+
+int LevelCl::takeTerrainPage() {
+  mapW_ = mapH_ = 0;
+  const int page = terrainPage;
+  terrainPage = -1;
+  return page;
+}
+
 bool LevelCl::setTerrainPage(int page) {
-  freeTerrain();
+  const int old = takeTerrainPage();
+  if (old >= 0 && old != page && G.gfx) G.gfx->freePage(old);
   const Page* p = G.gfx ? G.gfx->page(page) : nullptr;
-  if (!p) return false;
-  const size_t count = static_cast<size_t>(p->width) * static_cast<size_t>(p->height);
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.resize(count);
-  } catch (const std::bad_alloc&) {
-    G.gfx->freePage(page);
+  if (!p) {
+    freeTerrain();
     return false;
   }
-  const uint16_t* src = p->pixels.data();
-  uint8_t* dst = bytes.data();
-  for (size_t i = 0; i < count; ++i) dst[i] = src[i] != 0;
-  terrainMap_ = std::move(bytes);
+  const size_t count = static_cast<size_t>(p->width) * static_cast<size_t>(p->height);
+  try {
+    terrainMap_.resize(count);
+  } catch (const std::bad_alloc&) {
+    G.gfx->freePage(page);
+    freeTerrain();
+    return false;
+  }
+  buildSolidBits(p->pixels.data(), terrainMap_.data(), count);
   mapW_ = p->width;
   mapH_ = p->height;
   terrainPage = page;

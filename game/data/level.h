@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,11 +97,16 @@ class LevelCl {
   // Size of the terrain map (0 x 0 when no terrain is loaded).
   int width() const { return mapW_; }
   int height() const { return mapH_; }
-  bool hasTerrain() const { return !terrainMap_.empty(); }
-  const std::vector<uint8_t>& terrainMap() const { return terrainMap_; }
+  bool hasTerrain() const { return mapW_ > 0; }
+  std::span<const uint8_t> terrainMap() const {
+    return {terrainMap_.data(), static_cast<size_t>(mapW_) * static_cast<size_t>(mapH_)};
+  }
   // Replaces the terrain page (owned) and builds the map from it: 1 where a
   // pixel is not 0. False (nothing kept) when the page is missing.
   bool setTerrainPage(int page);
+  // Hands the terrain page to the caller and empties the map, keeping its
+  // memory for the next terrain.
+  int takeTerrainPage();
   // Frees the terrain map and the terrain page.
   void freeTerrain();
 

@@ -1,7 +1,11 @@
 #include "game/data/set.h"
 
-#include <algorithm>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "common/imagecodec.h"
 #include "common/paths.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"
@@ -120,11 +124,11 @@ bool SetCl::enterSection(int number, int entry) {
   return stream.u8() == 1 && stream.ok();
 }
 
-bool SetCl::headerAt(int number) {
+bool SetCl::headerSection(int number) {
   return enterSection(number, LEV_HEADER) && stream.countedString() == kLevelHeaderText && stream.ok();
 }
 
-bool SetCl::styleNameAt(int number, std::string& name) {
+bool SetCl::styleNameSection(int number, std::string& name) {
   if (!enterSection(number, LEV_STYLE)) return false;
   std::string n = stream.countedString();
   stream.u16();
@@ -134,7 +138,7 @@ bool SetCl::styleNameAt(int number, std::string& name) {
   return true;
 }
 
-bool SetCl::toolsAt(int number, std::array<int, 8>& counts) {
+bool SetCl::toolsSection(int number, std::array<int, 8>& counts) {
   counts.fill(0);
   if (!enterSection(number, LEV_TOOLS)) return false;
   const int pairs = stream.u8();
@@ -147,7 +151,7 @@ bool SetCl::toolsAt(int number, std::array<int, 8>& counts) {
   return stream.ok();
 }
 
-bool SetCl::mapAt(int number, MapRecordSt& map, bool withLiveCopy) {
+bool SetCl::mapSection(int number, MapRecordSt& map, bool withLiveCopy) {
   map.release();
   if (!G.gfx || !enterSection(number, LEV_MAP)) return false;
   map.mapPage = G.gfx->loadImage(stream, MAP_MAX_SIDE);
@@ -163,18 +167,57 @@ bool SetCl::mapAt(int number, MapRecordSt& map, bool withLiveCopy) {
   return true;
 }
 
-bool SetCl::terrainAt(int number, LevelCl& level) {
-  level.freeTerrain();
-  if (!G.gfx || !enterSection(number, LEV_TERRAIN)) return false;
-  const int page = G.gfx->loadImage(stream, LEVEL_MAX_SIDE);
-  int w = 0, h = 0;
-  G.gfx->pageSize(page, w, h);
-  // The terrain must have the level's own size, which must lie in the limits.
-  if (page < 0 || w < LEVEL_MIN_WIDTH || h < LEVEL_MIN_HEIGHT || w != level.stats.width ||
-      h != level.stats.height || !level.setTerrainPage(page)) {
-    if (page >= 0) G.gfx->freePage(page);
+bool SetCl::terrainSection(int number, LevelCl& level) {
+  // The terrain image is decoded like loadImage does, into the previous
+  // terrain page when it has the same size, with buffers kept between loads.
+  int page = level.takeTerrainPage();
+  auto fail = [&]() {
+    if (page >= 0 && G.gfx) G.gfx->freePage(page);
     level.clear();
     return false;
+  };
+  if (!G.gfx || !enterSection(number, LEV_TERRAIN)) {
+    if (page >= 0 && G.gfx) G.gfx->freePage(page);
+    return false;
+  }
+  ImageRecordHeader h;
+  h.version = stream.u8();
+  h.width = stream.u16();
+  h.height = stream.u16();
+  h.background = stream.u16();
+  h.compressed = stream.u32();
+  h.uncompressed = stream.u32();
+  // The terrain has the level's own size, which lies in the limits.
+  if (!stream.ok() || h.version != 1 || h.width < LEVEL_MIN_WIDTH || h.height < LEVEL_MIN_HEIGHT ||
+      h.width > LEVEL_MAX_SIDE || h.height > LEVEL_MAX_SIDE || h.width != level.stats.width ||
+      h.height != level.stats.height || h.compressed > stream.remaining() ||
+      h.uncompressed > maxRunDataSize(h.width, h.height))
+    return fail();
+  packed_.resize(h.compressed);
+  runs_.resize(std::max<size_t>(h.uncompressed, 1));
+  uLongf inflated = h.uncompressed;
+  if (!stream.read(packed_.data(), packed_.size()) ||
+      uncompress(runs_.data(), &inflated, packed_.data(), static_cast<uLong>(packed_.size())) != Z_OK ||
+      inflated != h.uncompressed)
+    return fail();
+
+  int w = 0, hgt = 0;
+  G.gfx->pageSize(page, w, hgt);
+  if (w != h.width || hgt != h.height) {
+    if (page >= 0) G.gfx->freePage(page);
+    page = G.gfx->createPage(h.width, h.height, -2);
+    if (page < 0) return fail();
+  }
+  Page& terrain = *G.gfx->page(page);
+  const uint16_t background = G.gfx->is555() ? convert565to555(h.background) : h.background;
+  if (background == 0)  // what level images use
+    std::memset(terrain.pixels.data(), 0, terrain.pixels.size() * sizeof(uint16_t));
+  else
+    std::fill(terrain.pixels.begin(), terrain.pixels.end(), background);
+  if (!decodeRunRecords(runs_.data(), h.uncompressed, G.gfx->is555(), terrain)) return fail();
+  if (!level.setTerrainPage(page)) {
+    page = -1;  // freed by the level
+    return fail();
   }
   return true;
 }
@@ -182,7 +225,7 @@ bool SetCl::terrainAt(int number, LevelCl& level) {
 bool SetCl::readHeader(int number) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = headerAt(number);
+  const bool ok = headerSection(number);
   endRead(opened);
   return ok;
 }
@@ -190,7 +233,7 @@ bool SetCl::readHeader(int number) {
 bool SetCl::readStyleName(int number, std::string& name) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = styleNameAt(number, name);
+  const bool ok = styleNameSection(number, name);
   endRead(opened);
   return ok;
 }
@@ -221,7 +264,7 @@ bool SetCl::readStats(std::span<LevelStatsCl> stats, int first, int last) {
 bool SetCl::readTools(int number, std::array<int, 8>& counts) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = toolsAt(number, counts);
+  const bool ok = toolsSection(number, counts);
   endRead(opened);
   return ok;
 }
@@ -229,7 +272,7 @@ bool SetCl::readTools(int number, std::array<int, 8>& counts) {
 bool SetCl::readMap(int number, MapRecordSt& map, bool withLiveCopy) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = mapAt(number, map, withLiveCopy);
+  const bool ok = mapSection(number, map, withLiveCopy);
   endRead(opened);
   return ok;
 }
@@ -237,7 +280,7 @@ bool SetCl::readMap(int number, MapRecordSt& map, bool withLiveCopy) {
 bool SetCl::readTerrain(int number, LevelCl& level) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = terrainAt(number, level);
+  const bool ok = terrainSection(number, level);
   endRead(opened);
   return ok;
 }
@@ -283,11 +326,11 @@ bool SetCl::readObjectRecords(int number, std::vector<ObjRecordSt>& records) {
 bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play) {
   if (!valid || number < 1 || number > count || !openStream()) return false;
 
-  bool ok = headerAt(number) && readStyle(number, levelStyle);
+  bool ok = headerSection(number) && readStyle(number, levelStyle);
   ok = ok && level.stats.readStats(stream, directories[static_cast<size_t>(number - 1)]);
-  ok = ok && toolsAt(number, level.skillCounts);
-  ok = ok && mapAt(number, level.map, true);
-  ok = ok && terrainAt(number, level);
+  ok = ok && toolsSection(number, level.skillCounts);
+  ok = ok && mapSection(number, level.map, true);
+  ok = ok && terrainSection(number, level);
   closeStream();
   if (!ok) return false;
 

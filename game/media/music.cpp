@@ -75,7 +75,7 @@ bool readMusicRecord(const std::string& styleFile, uint64_t offset, std::vector<
 
 bool SoundSystem::openMusic(const std::string& name, void* window) {
   closeMusic(window);
-  if (!synth_) return false;
+  if (!prepareSynth()) return false;
   std::vector<uint8_t> data;
   if (!readWholeFile(name, data, kMaxMusicBytes)) return false;
   if (checkMidiFile(data.data(), data.size()) != MidiError::None) return false;
@@ -142,12 +142,12 @@ void MusicCl::clear() {
 
 bool MusicCl::open() {
   std::string temp = tempMidiPath();
-  if (!loaded || temp.empty()) return false;
+  if (!loaded || temp.empty() || !G.sound) return false;
   stop();
   std::vector<uint8_t> midi;
   if (!readMusicRecord(fileName, fileOffset, midi)) return false;
   if (!writeTempFile(temp, midi.data(), midi.size())) return false;
-  return G.sound && G.sound->openMusic(temp, nullptr);
+  return G.sound->openMusic(temp, nullptr);
 }
 
 void MusicCl::play() {

@@ -34,21 +34,24 @@ void SoundSystem::mixCallback(void* self, int16_t* out, int frames) {
   }
 }
 
-bool SoundSystem::init(void*, int slots) {
+bool SoundSystem::init(void*, int slots) { return start(slots, false); }
+
+bool SoundSystem::initSilent(int slots) { return start(slots, true); }
+
+bool SoundSystem::start(int slots, bool silentOnly) {
   shutdown();
   slots = std::clamp(slots, 10, 1000);
   mix_.assign(static_cast<size_t>(kMixBlock) * 2, 0.0f);
   auto device = std::make_unique<zaudio::AudioDevice>();
   // The callback reads the mixer and the synthesiser; both are set up under
   // the lock, before anything can play.
-  if (!device->open(&SoundSystem::mixCallback, this, 48000)) return false;
+  if (!device->open(&SoundSystem::mixCallback, this, 48000, silentOnly)) return false;
   device_ = std::move(device);
   {
     zaudio::AudioLock lock(device_.get());
     mixer_.configure(slots, device_->rate());
-    auto synth = std::make_unique<zaudio::MidiSynth>();
-    if (synth->init(device_->rate(), zaudio::MidiSynth::findSoundFont(soundFont))) synth_ = std::move(synth);
   }
+  synthTried_ = false;
   enabled = 1;
   slotCount = slots;
   ready = 1;
@@ -96,6 +99,18 @@ void SoundSystem::mixInto(int16_t* stereo, int frames) {
   if (mix_.empty()) return;
   zaudio::AudioLock lock(device_.get());
   mixCallback(this, stereo, frames);
+}
+
+bool SoundSystem::prepareSynth() {
+  if (synth_ || synthTried_ || !device_) return synth_ != nullptr;
+  synthTried_ = true;
+  // Loading the soundfont takes a while: it happens outside the lock, and
+  // only the finished synthesiser is handed to the callback.
+  auto synth = std::make_unique<zaudio::MidiSynth>();
+  if (!synth->init(device_->rate(), zaudio::MidiSynth::findSoundFont(soundFont))) return false;
+  zaudio::AudioLock lock(device_.get());
+  synth_ = std::move(synth);
+  return true;
 }
 
 bool SoundSystem::hasSynth() const { return synth_ != nullptr; }

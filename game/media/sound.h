@@ -36,6 +36,9 @@ class SoundSystem {
   // Opens the audio device (falling back to a silent one) and makes
   // slotCount slots, limited to 10..1000. False when no device opens.
   bool init(void* window, int slotCount);
+  // The same on the silent device only, never touching the sound card: for
+  // tools and tests that load styles but play nothing aloud.
+  bool initSilent(int slotCount);
   void shutdown();
 
   // Decodes WAVE data into the lowest free slot; the slot or -1.
@@ -53,8 +56,10 @@ class SoundSystem {
   void closeMusic(void* window);
 
   // Soundfont for the synthesiser; empty = ZAB_SOUNDFONT or the usual places.
-  // Read by init.
   std::string soundFont;
+  // Creates the synthesiser with its soundfont when music is first needed;
+  // tried once per init. False when there is none (music stays silent).
+  bool prepareSynth();
   bool hasSynth() const;
   int deviceRate() const;
   // The device runs on the silent fallback driver.
@@ -79,9 +84,11 @@ class SoundSystem {
 
  private:
   static void mixCallback(void* self, int16_t* out, int frames);
+  bool start(int slotCount, bool silentOnly);
 
   std::unique_ptr<zaudio::AudioDevice> device_;
   std::unique_ptr<zaudio::MidiSynth> synth_;
+  bool synthTried_ = false;
   Mixer mixer_;
   std::vector<float> mix_;
   std::vector<uint8_t> musicData_;

@@ -1,8 +1,32 @@
 #include "platform/audio/audiodevice.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+
+#include <mutex>
 
 namespace zaudio {
+
+namespace {
+
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// libasound prints every failed probe (no card, no "default" device) to
+// standard error. Failures reach us through SDL's results, so its printer is
+// replaced, in the one copy of the library the process uses.
+void silenceAlsa() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* lib = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsaError);
+    // The library stays loaded so that the handler stays in place.
+  });
+}
+
+}  // namespace
 
 void AudioDevice::callback(void* self, uint8_t* stream, int len) {
   auto* d = static_cast<AudioDevice*>(self);
@@ -41,13 +65,14 @@ bool AudioDevice::tryOpen(const char* forcedDriver, int rate) {
   return true;
 }
 
-bool AudioDevice::open(MixFunction mix, void* user, int rate) {
+bool AudioDevice::open(MixFunction mix, void* user, int rate, bool silentOnly) {
   close();
   if (rate != 44100) rate = 48000;
   mix_ = mix;
   user_ = user;
   fallback_ = false;
-  if (!tryOpen(nullptr, rate)) {
+  silenceAlsa();
+  if (silentOnly || !tryOpen(nullptr, rate)) {
     if (!tryOpen("dummy", rate)) {
       mix_ = nullptr;
       user_ = nullptr;

@@ -18,14 +18,15 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Opens the default output at `rate` (44100 or 48000), or, when that fails,
-  // the output of SDL's "dummy" driver, which consumes samples in real time
-  // without playing them. False when neither opens. Starts the callback.
-  bool open(MixFunction mix, void* user, int rate = 48000);
+  // Opens the default output at `rate` (44100 or 48000), or, when that fails
+  // or `silentOnly` is set, the output of SDL's "dummy" driver, which consumes
+  // samples in real time without playing them. False when neither opens.
+  // Starts the callback.
+  bool open(MixFunction mix, void* user, int rate = 48000, bool silentOnly = false);
   void close();
   bool isOpen() const { return id_ != 0; }
   int rate() const { return rate_; }
-  // True when the device runs on the dummy driver after the default failed.
+  // True when the device runs on the dummy driver instead of the default.
   bool fallback() const { return fallback_; }
   const std::string& driver() const { return driver_; }
 

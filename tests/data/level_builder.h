@@ -22,6 +22,7 @@
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
+#include "game/media/sound.h"
 #include "game/process/playing.h"
 
 namespace lb {

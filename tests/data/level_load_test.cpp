@@ -213,6 +213,29 @@ TEST_F(LevelLoad, BadTerrainAfterAGoodLevelClearsTheLevel) {
   EXPECT_EQ(level.pibbetSprites.pageIndex, -1);
 }
 
+TEST_F(LevelLoad, LevelsOfOtherSizesReplaceTheTerrain) {
+  lb::LevelSpec small, large;
+  large.width = 960;
+  large.height = 400;
+  ASSERT_TRUE(open({small, large}));
+  auto pagesInUse = [this]() {
+    int used = 0;
+    for (int p = 3; p < box.gfx.pageCount(); ++p) used += box.gfx.valid(p);
+    return used;
+  };
+  ASSERT_TRUE(load(1));
+  const int pages = pagesInUse();
+  for (int n : {2, 1, 2, 2}) {
+    ASSERT_TRUE(load(n)) << n;
+    const int w = n == 1 ? 320 : 960, h = n == 1 ? 200 : 400;
+    EXPECT_EQ(level.width(), w);
+    EXPECT_EQ(level.height(), h);
+    EXPECT_EQ(level.terrainAt(w - 1, h * 3 / 4 - 1), 0);
+    EXPECT_EQ(level.terrainAt(w - 1, h - 1), TERRAIN_SOLID);
+    EXPECT_EQ(pagesInUse(), pages) << n;
+  }
+}
+
 TEST_F(LevelLoad, EveryPageIsReleasedByClear) {
   ASSERT_TRUE(open({lb::LevelSpec{}}));
   ASSERT_TRUE(load(1));
@@ -221,6 +244,43 @@ TEST_F(LevelLoad, EveryPageIsReleasedByClear) {
   int used = 0;
   for (int p = 3; p < box.gfx.pageCount(); ++p) used += box.gfx.valid(p);
   EXPECT_EQ(used, 1);  // the play state's view page
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelEffects, LevelStyleEffectsOverTheDefaultOnes) {
+  lb::Sandbox box;
+  SoundSystem sound;
+  if (!sound.init(nullptr, 82)) GTEST_SKIP() << "no audio device";
+  G.sound = &sound;
+  lb::StyleSpec def = lb::testStyle("Default");
+  def.sounds = {1, 2};
+  lb::StyleSpec test = lb::testStyle();
+  test.sounds = {2, 3};
+  ASSERT_TRUE(box.write("Styles", "Default.sty", lb::buildStyle(def)));
+  ASSERT_TRUE(box.write("Styles", "Test.sty", lb::buildStyle(test)));
+  ASSERT_TRUE(box.defaultStyle->open("Default.sty", 0));
+  ASSERT_TRUE(box.defaultStyle->loadMedia());
+  ASSERT_TRUE(box.write("Levels", "one.lev", lb::buildLevel(lb::LevelSpec{})));
+  {
+    SetCl set;
+    LevelCl level;
+    StyleCl style;
+    PlayingCl play;
+    ASSERT_TRUE(set.openSet("one.lev"));
+    ASSERT_TRUE(set.loadLevel(1, level, style, play));
+    EXPECT_EQ(level.effect(1), &box.defaultStyle->effects[1]);
+    EXPECT_EQ(level.effect(2), &style.effects[2]);
+    EXPECT_EQ(level.effect(3), &style.effects[3]);
+    // Neither style defines 4: it plays nothing.
+    EXPECT_EQ(level.effect(4), nullptr);
+    level.clear();
+    style.reset();
+  }
+  box.defaultStyle->reset();
+  G.sound = nullptr;
 }
 
 }  // namespace

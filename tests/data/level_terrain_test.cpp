@@ -53,6 +53,21 @@ TEST_F(TerrainFixture, MapFollowsTheTerrainImage) {
   EXPECT_EQ(level.terrainAt(0, 151), TERRAIN_SOLID);
 }
 
+TEST_F(TerrainFixture, MapMarksEveryNonZeroPixel) {
+  // An odd size and scattered empty pixels.
+  int page = box.gfx.createPage(333, 201, -2);
+  Page& p = *box.gfx.page(page);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) p.set(x, y, (x * y) % 3 ? static_cast<uint16_t>(x + y + 1) : 0);
+  p.set(332, 200, 0x8000);
+  ASSERT_TRUE(level.setTerrainPage(page));
+  ASSERT_EQ(level.terrainMap().size(), 333u * 201u);
+  int wrong = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) wrong += level.terrainAt(x, y) != (p.at(x, y) != 0 ? TERRAIN_SOLID : 0);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(TerrainFixture, CarveRemovesTerrainUnderNonZeroPixels) {
   SpriteCl s = sprite(4, 4, {{1, 1}});
   EXPECT_EQ(level.carve(s, {10, 150}, 0), 0);

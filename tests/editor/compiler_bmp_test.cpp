@@ -45,6 +45,12 @@ TEST(BitmapReader, RefusesBadFiles) {
       {"height 0", with([&](auto& v) { set32(v, 22, 0); }), 4096},
       {"huge size, refused before decoding", with([&](auto& v) { set32(v, 18, 60000); set32(v, 22, 60000); }), 4096},
       {"larger than the limit", good, 3},
+      {"palette index beyond the palette", [] {
+         Rgb two{2, 1, {0x000000, 0xFFFFFF}};
+         std::vector<uint8_t> v = makeBmp(two, BmpKind::Pal8);
+         v[v.size() - 4] = 7;  // the first pixel of the only row
+         return v;
+       }(), 4096},
       {"RLE compression", with([&](auto& v) { set32(v, 30, 1); }), 4096},
       {"not a bitmap", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}, 4096},
       {"empty", {}, 4096},

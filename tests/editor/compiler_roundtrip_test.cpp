@@ -213,6 +213,7 @@ TEST_F(CompilerRoundTrip, EverySectionLoadsBackAsWritten) {
 
   ASSERT_TRUE(style.loadMedia());
   EXPECT_EQ(style.music[2].loaded, 1);
+  EXPECT_EQ(style.effects[8].loaded, 1);
   for (int n = 0; n <= 40; ++n)
     if (n != 2) {
       EXPECT_EQ(style.music[static_cast<size_t>(n)].loaded, 0) << n;

@@ -183,7 +183,7 @@ class MusicTest : public SoundSystemTest {
  protected:
   void SetUp() override {
     SoundSystemTest::SetUp();
-    ASSERT_TRUE(sound.hasSynth());
+    ASSERT_TRUE(sound.prepareSynth());
   }
   // A style file holding the record of `midi`; the piece set to it.
   void assign(MusicCl& piece, const Bytes& midi, const std::string& name = "m.sty") {
@@ -431,7 +431,7 @@ TEST(MusicWithoutSoundfont, IsSilentNotFatal) {
   SoundSystem sound;
   sound.soundFont = "/nonexistent/none.sf2";
   ASSERT_TRUE(sound.init(nullptr, 41));
-  EXPECT_FALSE(sound.hasSynth());
+  EXPECT_FALSE(sound.prepareSynth());
   G.sys = &sys;
   G.sound = &sound;
   fs::path style = fs::path(sys.programFolder) / "s.sty";

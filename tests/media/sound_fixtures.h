@@ -15,7 +15,7 @@ namespace sndtest {
 
 using Bytes = std::vector<uint8_t>;
 
-struct WaveSpec {
+struct WaveLayout {
   uint16_t tag = 1;
   uint16_t channels = 1;
   uint32_t rate = 48000;
@@ -35,7 +35,7 @@ inline void chunkHeader(ByteWriter& w, const char* id, uint32_t size) {
 }
 
 // A WAVE image holding `pcm` as the data chunk body (padded when odd).
-inline Bytes makeWave(const WaveSpec& s, const Bytes& pcm) {
+inline Bytes makeWave(const WaveLayout& s, const Bytes& pcm) {
   ByteWriter w;
   w.bytes("RIFF", 4);
   w.u32(0);
@@ -85,7 +85,7 @@ inline std::vector<int16_t> sine(int frames, int channels, double hz, int rate, 
 }
 
 inline Bytes monoWave16(const std::vector<int16_t>& samples, uint32_t rate = 48000) {
-  WaveSpec s;
+  WaveLayout s;
   s.rate = rate;
   return makeWave(s, pcm16(samples));
 }

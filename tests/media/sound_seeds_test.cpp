@@ -17,30 +17,30 @@ namespace {
 
 std::map<std::string, Bytes> waveSeeds() {
   std::map<std::string, Bytes> seeds;
-  WaveSpec mono;
+  WaveLayout mono;
   seeds["mono16"] = makeWave(mono, pcm16(sine(64, 1, 1000, 48000)));
-  WaveSpec stereo;
+  WaveLayout stereo;
   stereo.channels = 2;
   stereo.rate = 22050;
   seeds["stereo16-22050"] = makeWave(stereo, pcm16(sine(48, 2, 700, 22050)));
-  WaveSpec eight;
+  WaveLayout eight;
   eight.bits = 8;
   eight.rate = 11025;
   Bytes bytes;
   for (int i = 0; i < 63; ++i) bytes.push_back(static_cast<uint8_t>(128 + 100 * ((i / 8) % 2 ? 1 : -1)));
   seeds["mono8-odd"] = makeWave(eight, bytes);
-  WaveSpec eightStereo = eight;
+  WaveLayout eightStereo = eight;
   eightStereo.channels = 2;
   eightStereo.rate = 100;
   seeds["stereo8-100"] = makeWave(eightStereo, {1, 2, 3, 4, 5, 6});
-  WaveSpec chunks;
+  WaveLayout chunks;
   chunks.before = {'L', 'I', 'S', 'T', 5, 0, 0, 0, 'I', 'N', 'F', 'O', 'x', 0};
   chunks.fmtSize = 18;
   seeds["extra-chunks"] = makeWave(chunks, pcm16({1, -1, 2, -2, 3}));
-  WaveSpec adpcm;
+  WaveLayout adpcm;
   adpcm.tag = 2;
   seeds["adpcm"] = makeWave(adpcm, {1, 2, 3, 4});
-  WaveSpec loose;
+  WaveLayout loose;
   loose.riffSizeField = 0xFFFFFFFF;
   loose.rate = 100000;
   seeds["riff-size-large"] = makeWave(loose, pcm16({30000, -30000, 30000}));

@@ -23,6 +23,7 @@ TEST_F(SoundSystemTest, InitClampsTheSlotCount) {
     EXPECT_EQ(sound.enabled, 1);
     EXPECT_EQ(sound.ready, 1);
     EXPECT_TRUE(sound.deviceRate() == 48000 || sound.deviceRate() == 44100);
+    EXPECT_FALSE(sound.hasSynth()) << "made when music is first opened";
   }
   sound.shutdown();
   EXPECT_EQ(sound.enabled, 0);
@@ -53,13 +54,25 @@ TEST_F(SoundSystemTest, FallsBackToTheDummyDriver) {
   EXPECT_TRUE(sound.copyPlaying(slot, 1));
 }
 
+TEST_F(SoundSystemTest, SilentInitNeverTriesTheDefaultDriver) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  ::unsetenv("SDL_AUDIODRIVER");
+  bool ok = sound.initSilent(5);
+  if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(sound.silentDevice());
+  EXPECT_EQ(sound.slotCount, 10);
+  EXPECT_EQ(sound.ready, 1);
+}
+
 TEST_F(SoundSystemTest, LoadAndPlayResults) {
   Bytes wave = longTone();
   int a = sound.loadEffect(wave.data(), wave.size());
   int b = sound.loadEffect(wave.data(), wave.size());
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
-  WaveSpec adpcm;
+  WaveLayout adpcm;
   adpcm.tag = 2;
   Bytes compressed = makeWave(adpcm, pcm16({1, 2, 3}));
   EXPECT_EQ(sound.loadEffect(compressed.data(), compressed.size()), -1);
@@ -116,7 +129,7 @@ TEST_F(SoundSystemTest, BrokenRecordsLeaveTheEffectSilent) {
     for (size_t i = 0; i < 4; ++i) b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
     return b;
   };
-  WaveSpec adpcm;
+  WaveLayout adpcm;
   adpcm.tag = 2;
   Bytes truncated(good.begin(), good.end() - 10);
   const struct {

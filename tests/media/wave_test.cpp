@@ -10,7 +10,7 @@ namespace {
 WaveError parse(const Bytes& b, PcmSound& out) { return parseWave(b.data(), b.size(), out); }
 
 TEST(Wave, DecodesSixteenBitStereo) {
-  WaveSpec s;
+  WaveLayout s;
   s.channels = 2;
   s.rate = 22050;
   PcmSound out;
@@ -22,7 +22,7 @@ TEST(Wave, DecodesSixteenBitStereo) {
 }
 
 TEST(Wave, DecodesUnsignedEightBit) {
-  WaveSpec s;
+  WaveLayout s;
   s.bits = 8;
   s.rate = 11025;
   PcmSound out;
@@ -32,7 +32,7 @@ TEST(Wave, DecodesUnsignedEightBit) {
 }
 
 TEST(Wave, SkipsPaddedChunksAndCutsPartialFrames) {
-  WaveSpec s;
+  WaveLayout s;
   s.channels = 2;
   // An odd-sized chunk and its pad byte before "fmt ", a fmt of 18 bytes.
   s.before = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
@@ -44,11 +44,11 @@ TEST(Wave, SkipsPaddedChunksAndCutsPartialFrames) {
 }
 
 TEST(Wave, FirstFormatAndDataChunkCount) {
-  WaveSpec s;
+  WaveLayout s;
   s.rate = 8000;
   Bytes wave = makeWave(s, pcm16({5}));
   // A second fmt (other rate) and a second data chunk after the first pair.
-  WaveSpec t;
+  WaveLayout t;
   t.rate = 44100;
   Bytes extra = makeWave(t, pcm16({9, 9}));
   wave.insert(wave.end(), extra.begin() + 12, extra.end());
@@ -66,14 +66,14 @@ struct Refusal {
   WaveError expected;
 };
 
-Bytes with(void (*edit)(WaveSpec&), Bytes pcm = pcm16({1, 2, 3, 4})) {
-  WaveSpec s;
+Bytes with(void (*edit)(WaveLayout&), Bytes pcm = pcm16({1, 2, 3, 4})) {
+  WaveLayout s;
   edit(s);
   return makeWave(s, pcm);
 }
 
 TEST(Wave, RefusesWhatTheMixerCannotPlay) {
-  Bytes good = with([](WaveSpec&) {});
+  Bytes good = with([](WaveLayout&) {});
   Bytes notWave = good;
   notWave[8] = 'A';
   Bytes truncatedHeader(good.begin(), good.begin() + 11);
@@ -82,29 +82,29 @@ TEST(Wave, RefusesWhatTheMixerCannotPlay) {
       {"empty", {}, WaveError::NotRiff},
       {"11 bytes", truncatedHeader, WaveError::NotRiff},
       {"form is not WAVE", notWave, WaveError::NotRiff},
-      {"no fmt", with([](WaveSpec& s) { s.withFormat = false; }), WaveError::NoFormat},
-      {"fmt of 14 bytes", with([](WaveSpec& s) { s.fmtSize = 14; }), WaveError::ShortFormat},
-      {"ADPCM", with([](WaveSpec& s) { s.tag = 2; }), WaveError::NotPcm},
-      {"float", with([](WaveSpec& s) { s.tag = 3; }), WaveError::NotPcm},
-      {"extensible", with([](WaveSpec& s) { s.tag = 0xFFFE; }), WaveError::NotPcm},
-      {"0 channels", with([](WaveSpec& s) { s.channels = 0; }), WaveError::BadFormat},
-      {"3 channels", with([](WaveSpec& s) { s.channels = 3; }), WaveError::BadFormat},
-      {"0 bits", with([](WaveSpec& s) { s.bits = 0; }), WaveError::BadFormat},
-      {"24 bits", with([](WaveSpec& s) { s.bits = 24; }), WaveError::BadFormat},
-      {"rate 0", with([](WaveSpec& s) { s.rate = 0; }), WaveError::BadFormat},
-      {"rate 99", with([](WaveSpec& s) { s.rate = 99; }), WaveError::BadFormat},
-      {"rate 100001", with([](WaveSpec& s) { s.rate = 100001; }), WaveError::BadFormat},
-      {"block align 0", with([](WaveSpec& s) { s.blockAlign = 0; }), WaveError::BadFormat},
-      {"block align 4 for mono 16", with([](WaveSpec& s) { s.blockAlign = 4; }), WaveError::BadFormat},
-      {"no data", with([](WaveSpec& s) { s.withData = false; }), WaveError::NoData},
+      {"no fmt", with([](WaveLayout& s) { s.withFormat = false; }), WaveError::NoFormat},
+      {"fmt of 14 bytes", with([](WaveLayout& s) { s.fmtSize = 14; }), WaveError::ShortFormat},
+      {"ADPCM", with([](WaveLayout& s) { s.tag = 2; }), WaveError::NotPcm},
+      {"float", with([](WaveLayout& s) { s.tag = 3; }), WaveError::NotPcm},
+      {"extensible", with([](WaveLayout& s) { s.tag = 0xFFFE; }), WaveError::NotPcm},
+      {"0 channels", with([](WaveLayout& s) { s.channels = 0; }), WaveError::BadFormat},
+      {"3 channels", with([](WaveLayout& s) { s.channels = 3; }), WaveError::BadFormat},
+      {"0 bits", with([](WaveLayout& s) { s.bits = 0; }), WaveError::BadFormat},
+      {"24 bits", with([](WaveLayout& s) { s.bits = 24; }), WaveError::BadFormat},
+      {"rate 0", with([](WaveLayout& s) { s.rate = 0; }), WaveError::BadFormat},
+      {"rate 99", with([](WaveLayout& s) { s.rate = 99; }), WaveError::BadFormat},
+      {"rate 100001", with([](WaveLayout& s) { s.rate = 100001; }), WaveError::BadFormat},
+      {"block align 0", with([](WaveLayout& s) { s.blockAlign = 0; }), WaveError::BadFormat},
+      {"block align 4 for mono 16", with([](WaveLayout& s) { s.blockAlign = 4; }), WaveError::BadFormat},
+      {"no data", with([](WaveLayout& s) { s.withData = false; }), WaveError::NoData},
       {"data past the end", cutInData, WaveError::DataPastEnd},
-      {"data size near 2^32", with([](WaveSpec& s) { s.dataSizeField = 0xFFFFFFFF; }), WaveError::DataPastEnd},
-      {"data of one byte", with([](WaveSpec&) {}, {7}), WaveError::Empty},
-      {"data of no bytes", with([](WaveSpec&) {}, {}), WaveError::Empty},
-      {"RIFF size ends before fmt", with([](WaveSpec& s) { s.riffSizeField = 4; }), WaveError::NoFormat},
-      {"RIFF size ends inside data", with([](WaveSpec& s) { s.riffSizeField = 40; }), WaveError::DataPastEnd},
+      {"data size near 2^32", with([](WaveLayout& s) { s.dataSizeField = 0xFFFFFFFF; }), WaveError::DataPastEnd},
+      {"data of one byte", with([](WaveLayout&) {}, {7}), WaveError::Empty},
+      {"data of no bytes", with([](WaveLayout&) {}, {}), WaveError::Empty},
+      {"RIFF size ends before fmt", with([](WaveLayout& s) { s.riffSizeField = 4; }), WaveError::NoFormat},
+      {"RIFF size ends inside data", with([](WaveLayout& s) { s.riffSizeField = 40; }), WaveError::DataPastEnd},
       {"chunk size near 2^32 before fmt",
-       with([](WaveSpec& s) { s.before = {'J', 'U', 'N', 'K', 0xF0, 0xFF, 0xFF, 0xFF}; }), WaveError::NoFormat},
+       with([](WaveLayout& s) { s.before = {'J', 'U', 'N', 'K', 0xF0, 0xFF, 0xFF, 0xFF}; }), WaveError::NoFormat},
   };
   for (const Refusal& c : cases) {
     PcmSound out;
@@ -115,7 +115,7 @@ TEST(Wave, RefusesWhatTheMixerCannotPlay) {
 
 TEST(Wave, RiffSizeBeyondTheBufferIsLimitedToIt) {
   PcmSound out;
-  EXPECT_EQ(parse(with([](WaveSpec& s) { s.riffSizeField = 0xFFFFFFFF; }), out), WaveError::None);
+  EXPECT_EQ(parse(with([](WaveLayout& s) { s.riffSizeField = 0xFFFFFFFF; }), out), WaveError::None);
   EXPECT_EQ(out.frames(), 4u);
 }
 

@@ -13,11 +13,9 @@ HeadlessGame::HeadlessGame(const std::string& stylesFolder) : saved_(G) {
   gfx_->init(30);
   gfx_->setDisplayMode(nullptr, 640, 480, 16);
   gfx_->createPrimary(2, nullptr);
-  sound_ = std::make_unique<SoundSystem>();
-  sound_->init(nullptr, 64);
   G.sys = sys_.get();
   G.gfx = gfx_.get();
-  G.sound = sound_.get();
+  G.sound = nullptr;
   G.ui = &ui_;
 }
 

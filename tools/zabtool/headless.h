@@ -1,6 +1,7 @@
 // The game's global objects that its loaders need (settings with the folders,
-// pages, sound slots, a quiet window service), made without a display for the
-// lifetime of one command. The previous globals come back on destruction.
+// pages, a quiet window service), made without a display or an audio device
+// for the lifetime of one command: G.sound stays null. The previous globals
+// come back on destruction.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,6 @@
 #include "game/app/systemvars.h"
 #include "game/app/ui.h"
 #include "game/media/graphics.h"
-#include "game/media/sound.h"
 
 namespace zabtool {
 
@@ -30,7 +30,6 @@ class HeadlessGame {
   HeadlessUi ui_;
   std::unique_ptr<SystemVars> sys_;
   std::unique_ptr<GraphicSystem> gfx_;
-  std::unique_ptr<SoundSystem> sound_;
 };
 
 // The folder part of a path with "/" at the end ("./" when it has none).

@@ -1,0 +1,387 @@
+// The bundled content (build/content/out/Styles) read back through the game's
+// style loader and checked against what the programs need of it; and the
+// generator's output is the same on every run.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/bytes.h"
+#include "common/zlibx.h"
+#include "game/app/globals.h"
+#include "game/app/systemvars.h"
+#include "game/data/sprites.h"
+#include "game/data/style.h"
+#include "game/media/graphics.h"
+#include "game/media/sound.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOut = std::string(ZAB_BINARY_DIR) + "/content/out/";
+const std::vector<std::string> kClassic = {"orig-dirt.sty", "orig-columns.sty", "orig-pink.sty", "orig-fire.sty",
+                                           "orig-blue.sty"};
+
+std::vector<uint8_t> readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// One entry of a file-list section, with its record inflated.
+struct ListEntry {
+  int number;
+  std::vector<uint8_t> data;  // whole file (sound records) or empty (images)
+  bool image;
+};
+
+// Walks a file-list section (entry 10 Music, 11 Sounds, 13 Files) of a style
+// file; sound records are inflated. False when the section is unreadable.
+bool readFileList(const std::string& path, int entry, std::vector<ListEntry>& out) {
+  FileInStream in;
+  if (!in.open(path)) return false;
+  uint32_t dir = in.u32();
+  in.seek(dir + 4u * static_cast<uint32_t>(entry));
+  uint32_t at = in.u32();
+  if (!in.ok() || at == 0) return false;
+  in.seek(at);
+  if (in.u8() != 1) return false;
+  int count = in.u8();
+  for (int i = 0; i < count && in.ok(); ++i) {
+    ListEntry e;
+    e.number = in.u8();
+    e.image = false;
+    if (in.u8() != 1) return false;
+    uint32_t c = in.u32(), u = in.u32();
+    if (!in.ok() || c > in.remaining()) return false;
+    std::vector<uint8_t> packed(c);
+    in.read(packed.data(), c);
+    if (!zInflateExact(packed.data(), packed.size(), u, e.data)) return false;
+    out.push_back(std::move(e));
+  }
+  return in.ok();
+}
+
+std::set<int> numbersOf(const std::vector<ListEntry>& list) {
+  std::set<int> n;
+  for (const auto& e : list) n.insert(e.number);
+  return n;
+}
+
+bool startsWith(const std::vector<uint8_t>& d, const char* s, size_t at = 0) {
+  size_t n = std::char_traits<char>::length(s);
+  return d.size() >= at + n && std::equal(s, s + n, d.begin() + static_cast<long>(at));
+}
+
+uint16_t le16(const std::vector<uint8_t>& d, size_t at) { return static_cast<uint16_t>(d[at] | (d[at + 1] << 8)); }
+
+}  // namespace
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kOut + "Styles/Default.sty"))
+      GTEST_SKIP() << "no compiled content in " << kOut << " (the style compiler was not built)";
+    sys = std::make_unique<SystemVars>(kOut);
+    sys->writeOnExit = false;
+    G.sys = sys.get();
+    gfx = std::make_unique<GraphicSystem>();
+    ASSERT_TRUE(gfx->init(30));
+    ASSERT_TRUE(gfx->setDisplayMode(nullptr, 640, 480, 16));
+    ASSERT_TRUE(gfx->createPrimary(2, nullptr));
+    gfx->setActive(true);
+    G.gfx = gfx.get();
+    sound = std::make_unique<SoundSystem>();
+    sound->init(nullptr, 64);
+    G.sound = sound.get();
+  }
+
+  void TearDown() override {
+    set.release();
+    style.reset();
+    G.sound = nullptr;
+    sound.reset();
+    G.gfx = nullptr;
+    gfx.reset();
+    G.sys = nullptr;
+    sys.reset();
+  }
+
+  void load(const std::string& file, int section, int image = 0) {
+    ASSERT_TRUE(style.open(file, 0)) << file;
+    ASSERT_TRUE(style.loadSpriteSet(set, section, image)) << file << " section " << section << " image " << image;
+  }
+
+  const SpriteCl& spr(int i) const { return set.sprites[static_cast<size_t>(i)]; }
+  // Pixel (x, y) of sprite i, relative to its rectangle.
+  uint16_t px(int i, int x, int y) const {
+    return gfx->page(set.pageIndex)->at(spr(i).left + x, spr(i).top + y);
+  }
+  // Pixel of stencil i at an offset from the carve point (the hotspot); 0 outside.
+  uint16_t at(int i, int dx, int dy) const {
+    int x = spr(i).hotX + dx, y = spr(i).hotY + dy;
+    if (x < 0 || y < 0 || x >= spr(i).width() || y >= spr(i).height()) return 0;
+    return px(i, x, y);
+  }
+
+  std::unique_ptr<SystemVars> sys;
+  std::unique_ptr<GraphicSystem> gfx;
+  std::unique_ptr<SoundSystem> sound;
+  StyleCl style;
+  SpriteSetCl set;
+};
+
+TEST_F(ContentTest, EveryStyleHasItsStandardsAndPibbetsInFull) {
+  std::vector<std::string> all = kClassic;
+  all.push_back("Default.sty");
+  for (const auto& file : all) {
+    SCOPED_TRACE(file);
+    load(file, STY_STANDARDS);
+    EXPECT_EQ(set.spriteCount, 96);
+    load(file, STY_PIBBETS);
+    EXPECT_EQ(set.spriteCount, 222);
+    style.reset();
+  }
+}
+
+TEST_F(ContentTest, StandardSpritesHaveTheSizesAndHotspotsTheScreensNeed) {
+  load("Default.sty", STY_STANDARDS);
+  ASSERT_EQ(set.spriteCount, 96);
+  struct Range {
+    int first, last, maxW, maxH;
+    bool handle;  // needs a hotspot other than (0, 0)
+  };
+  const Range ranges[] = {
+      {0, 42, 14, 18, false},   // font
+      {43, 52, 6, 16, false},   // small digits
+      {53, 57, 16, 16, true},   // countdown digits, above the head
+      {60, 67, 32, 32, true},   // stencils, anchored at the feet
+      {68, 71, 34, 50, false},  // skill highlight
+      {76, 78, 32, 32, true},   // pointers and the filter arrow
+      {79, 90, 16, 8, false},   // bricks
+      {91, 94, 24, 24, true},   // selection markers
+  };
+  for (const auto& r : ranges)
+    for (int i = r.first; i <= r.last; ++i) {
+      SCOPED_TRACE("sprite " + std::to_string(i));
+      EXPECT_GT(spr(i).width(), 0);
+      EXPECT_LE(spr(i).width(), r.maxW);
+      EXPECT_LE(spr(i).height(), r.maxH);
+      EXPECT_EQ(spr(i).hotX != 0 || spr(i).hotY != 0, r.handle);
+    }
+  for (int i = 72; i <= 75; ++i) {
+    EXPECT_EQ(spr(i).width(), 66);
+    EXPECT_EQ(spr(i).height(), 42);
+  }
+  EXPECT_EQ(spr(95).width(), 640);
+  EXPECT_EQ(spr(95).height(), 80);
+  // Pointers share one hot point; the highlight frames cover the same pixels.
+  EXPECT_EQ(spr(76).hotX, spr(77).hotX);
+  EXPECT_EQ(spr(76).hotY, spr(77).hotY);
+  for (int f = 69; f <= 71; ++f)
+    for (int y = 0; y < spr(68).height(); ++y)
+      for (int x = 0; x < spr(68).width(); ++x)
+        ASSERT_EQ(px(68, x, y) != 0, px(f, x, y) != 0) << "highlight " << f << " at " << x << "," << y;
+  // The panel has no pure black, so drawing it transparent changes nothing.
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 640; ++x) ASSERT_NE(px(95, x, y), 0) << x << "," << y;
+}
+
+TEST_F(ContentTest, StencilsCarveWhatTheDiggingSkillsNeed) {
+  load("Default.sty", STY_STANDARDS);
+  ASSERT_EQ(set.spriteCount, 96);
+  // Nothing below the feet row: diggers, bashers and their floors stay put.
+  for (int s : {60, 61, 62, 63, 64})
+    for (int dy = 1; dy <= 16; ++dy)
+      for (int dx = -16; dx <= 16; ++dx) EXPECT_EQ(at(s, dx, dy), 0) << "stencil " << s << " at " << dx << "," << dy;
+  // The digger clears the seven columns its solidity test looks at.
+  for (int dx = -3; dx <= 3; ++dx) EXPECT_NE(at(60, dx, 0), 0) << dx;
+  // Basher: the first stroke leaves the far chest pixels for the stop test,
+  // no stroke reaches x + 11 at the chest, and together they clear the way.
+  EXPECT_EQ(at(61, 6, -4), 0);
+  for (int s : {61, 62, 63, 64}) EXPECT_EQ(at(s, 11, -4), 0) << s;
+  for (int dy = -8; dy <= 0; ++dy)
+    for (int dx = 1; dx <= 5; ++dx) {
+      bool any = false;
+      for (int s : {61, 62, 63, 64}) any = any || at(s, dx, dy) != 0;
+      EXPECT_TRUE(any) << "tunnel at " << dx << "," << dy;
+    }
+  // Miner: the floor line survives and the next feet position is cleared.
+  for (int s : {65, 66})
+    for (int dy = -16; dy <= 16; ++dy)
+      for (int dx = -16; dx <= 16; ++dx)
+        if (2 * dy >= 2 + dx) {
+          EXPECT_EQ(at(s, dx, dy), 0) << "miner " << s << " at " << dx << "," << dy;
+        }
+  EXPECT_TRUE(at(65, 4, 2) != 0 || at(66, 4, 2) != 0);
+  // The crater reaches the map's nine cleared points around the feet.
+  for (int dy : {-5, 0, 5})
+    for (int dx : {-5, 0, 5}) EXPECT_NE(at(67, dx, dy), 0) << dx << "," << dy;
+  // Bricks: the top row is the feet row and covers three pixels forward.
+  for (int b = 79; b <= 90; ++b) {
+    EXPECT_EQ(spr(b).hotX, 0);
+    EXPECT_EQ(spr(b).hotY, 0);
+    for (int x = 0; x < 3; ++x) EXPECT_NE(px(b, x, 0), 0) << "brick " << b;
+  }
+}
+
+TEST_F(ContentTest, PibbetFramesStandOnTheirFeet) {
+  load("Default.sty", STY_PIBBETS);
+  ASSERT_EQ(set.spriteCount, 222);
+  for (int i = 0; i < 222; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    const SpriteCl& s = spr(i);
+    ASSERT_GT(s.width(), 0);
+    // The hotspot lies in the frame and everything drawn stays within the
+    // game's +-16 pixel cull margin of the feet.
+    EXPECT_GE(s.hotX, 0);
+    EXPECT_LT(s.hotX, s.width());
+    EXPECT_GE(s.hotY, 0);
+    EXPECT_LT(s.hotY, s.height());
+    EXPECT_LE(s.hotX, 16);
+    EXPECT_LE(s.width() - s.hotX, 17);
+    EXPECT_LE(s.hotY, 16);
+    bool drawn = false;
+    for (int y = 0; y < s.height() && !drawn; ++y)
+      for (int x = 0; x < s.width() && !drawn; ++x) drawn = px(i, x, y) != 0;
+    EXPECT_TRUE(drawn);
+  }
+  // Frames meant to move must differ from their neighbours: walker, blocker,
+  // digger, basher and miner.
+  for (auto [first, last] : std::vector<std::pair<int, int>>{{0, 7}, {72, 87}, {150, 165}, {166, 197}, {198, 221}}) {
+    int changes = 0;
+    for (int i = first; i < last; ++i) {
+      bool same = spr(i).width() == spr(i + 1).width() && spr(i).height() == spr(i + 1).height();
+      for (int y = 0; same && y < spr(i).height(); ++y)
+        for (int x = 0; same && x < spr(i).width(); ++x) same = px(i, x, y) == px(i + 1, x, y);
+      changes += same ? 0 : 1;
+    }
+    EXPECT_GE(changes, (last - first) / 2) << "frames " << first << ".." << last;
+  }
+}
+
+TEST_F(ContentTest, DefaultStyleDefinesEveryObjectKind) {
+  load("Default.sty", STY_OBJECTS);
+  std::set<std::pair<int, int>> kinds;
+  for (int d = 0; d < set.objectCount; ++d) {
+    const StyObjCl& o = set.objects[static_cast<size_t>(d)];
+    SCOPED_TRACE("definition " + std::to_string(d));
+    kinds.insert({o.kind, o.subtype});
+    ASSERT_GE(o.firstFrame, 0);
+    ASSERT_LT(o.lastFrame, set.spriteCount);
+    ASSERT_LE(o.firstFrame, o.lastFrame);
+    for (int f = o.firstFrame; f <= o.lastFrame; ++f) {
+      EXPECT_EQ(spr(f).width(), spr(o.firstFrame).width());
+      EXPECT_EQ(spr(f).height(), spr(o.firstFrame).height());
+      EXPECT_EQ(spr(f).hotX, 0);
+      EXPECT_EQ(spr(f).hotY, 0);
+    }
+    if (o.kind == OBJ_KIND_WINDOW) {
+      EXPECT_LE(o.lastFrame - o.firstFrame + 1, 12);
+    }
+  }
+  const std::set<std::pair<int, int>> needed = {
+      {2, 0},  {3, 1},  {3, 4},  {3, 5},  {3, 6},  {3, 7},  {3, 8},  {3, 9},  {3, 10}, {3, 12},
+      {4, 1},  {4, 2},  {4, 3},  {4, 4},  {4, 9},  {4, 10}, {4, 11}, {4, 13}, {4, 14}};
+  for (const auto& k : needed) EXPECT_TRUE(kinds.count(k)) << "kind " << k.first << " subtype " << k.second;
+}
+
+TEST_F(ContentTest, ClassicStylesHaveTheDefinitionsTheOldImportPlaces) {
+  const std::map<std::string, int> needed = {{"orig-dirt.sty", 6}, {"orig-columns.sty", 4}, {"orig-pink.sty", 5},
+                                             {"orig-fire.sty", 5}, {"orig-blue.sty", 3}};
+  for (const auto& [file, count] : needed) {
+    SCOPED_TRACE(file);
+    load(file, STY_OBJECTS);
+    ASSERT_GE(set.objectCount, count);
+    EXPECT_EQ(set.objects[0].kind, OBJ_KIND_WINDOW);
+    for (int d = 1; d < set.objectCount; ++d) EXPECT_NE(set.objects[static_cast<size_t>(d)].kind, OBJ_KIND_WINDOW);
+    for (int d = 0; d < set.objectCount; ++d) EXPECT_LT(set.objects[static_cast<size_t>(d)].lastFrame, set.spriteCount);
+    style.reset();
+  }
+}
+
+TEST_F(ContentTest, ScreensFindTheirImagesAndAnimations) {
+  for (int n : {1, 2, 3, 4}) {
+    load("Default.sty", STY_IMAGES, n);
+    EXPECT_GT(set.sheetWidth, 0) << n;
+  }
+  load("Default.sty", STY_IMAGES, 1);
+  EXPECT_EQ(set.sheetWidth, 640);
+  EXPECT_EQ(set.sheetHeight, 480);
+  for (auto [n, slots] : std::vector<std::pair<int, int>>{{6, 6}, {7, 9}, {8, 11}}) {
+    SCOPED_TRACE("image " + std::to_string(n));
+    load("Default.sty", STY_IMAGES, n);
+    // One slot more than the screen asks for stays empty: the count is exact.
+    ASSERT_TRUE(set.detectSprites(slots + 1));
+    for (int i = 0; i < slots; ++i) EXPECT_GT(spr(i).width(), 0) << i;
+    EXPECT_EQ(spr(slots).width(), 0);
+  }
+}
+
+TEST_F(ContentTest, DefaultStyleCarriesEverySoundTuneAndThePalette) {
+  const std::string path = kOut + "Styles/Default.sty";
+  std::vector<ListEntry> sounds, music, files;
+  ASSERT_TRUE(readFileList(path, 11, sounds));
+  ASSERT_TRUE(readFileList(path, 10, music));
+  ASSERT_TRUE(readFileList(path, 13, files));
+  // Every number a program plays, within the effect slots of two styles.
+  std::set<int> played = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 21, 25, 26};
+  std::set<int> have = numbersOf(sounds);
+  for (int n : played) EXPECT_TRUE(have.count(n)) << "sound " << n;
+  EXPECT_LE(sounds.size(), 20u);
+  for (const auto& e : sounds) {
+    SCOPED_TRACE("sound " + std::to_string(e.number));
+    ASSERT_TRUE(startsWith(e.data, "RIFF") && startsWith(e.data, "WAVE", 8) && startsWith(e.data, "fmt ", 12));
+    EXPECT_EQ(le16(e.data, 20), 1);  // PCM
+  }
+  std::set<int> tunes = numbersOf(music);
+  EXPECT_TRUE(tunes.count(1));
+  EXPECT_GE(tunes.size(), 5u);
+  for (const auto& e : music) EXPECT_TRUE(startsWith(e.data, "MThd")) << "tune " << e.number;
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].number, 1);
+  ASSERT_EQ(files[0].data.size(), 778u);
+  EXPECT_TRUE(startsWith(files[0].data, "<PAL>"));
+  // Palette colour 0 is empty terrain; no other colour quantises to empty.
+  for (int c = 1; c < 256; ++c) {
+    int r = files[0].data[10 + 3 * c] * 4 + 3, g = files[0].data[11 + 3 * c] * 4 + 3, b = files[0].data[12 + 3 * c] * 4 + 3;
+    EXPECT_FALSE(r < 8 && g < 8 && b < 8) << "colour " << c;
+  }
+  // The game's own media loader registers every tune and, where effects can
+  // be decoded here, every sound.
+  ASSERT_TRUE(style.open("Default.sty", 0));
+  ASSERT_TRUE(style.loadMedia());
+  for (int n : tunes) EXPECT_TRUE(style.music[static_cast<size_t>(n)].loaded) << "tune " << n;
+  bool decoding = false;
+  for (const auto& e : style.effects) decoding = decoding || e.loaded;
+  if (decoding) {
+    for (int n : played) EXPECT_TRUE(style.effects[static_cast<size_t>(n)].loaded) << "effect " << n;
+  }
+}
+
+TEST(ContentGenerator, SameSourcesGiveTheSameBytes) {
+  const std::string gen = std::string(ZAB_PROGRAM_DIR) + "/zabcontent";
+  if (!fs::exists(gen)) GTEST_SKIP() << "zabcontent not built";
+  char tmpl[] = "/tmp/zab_content_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  const std::string src = std::string(ZAB_SOURCE_DIR) + "/content";
+  for (const char* run : {"/a", "/b"})
+    ASSERT_EQ(std::system((gen + " " + src + " " + root + run + " >/dev/null").c_str()), 0);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root + "/a")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  size_t countB = static_cast<size_t>(std::distance(fs::directory_iterator(root + "/b"), fs::directory_iterator()));
+  EXPECT_EQ(names.size(), countB);
+  EXPECT_GT(names.size(), 30u);
+  for (const auto& n : names) EXPECT_EQ(readAll(root + "/a/" + n), readAll(root + "/b/" + n)) << n;
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}

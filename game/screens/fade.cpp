@@ -31,13 +31,13 @@ int FadeProcCl::baseStep(int size, bool faster) {
 int FadeProcCl::run(BaseProcCl*) {
   if (!active) return 0;
   if (GraphicSystem* gfx = G.gfx) {
-    if (size > 2) {
+    if (size <= 2) {
+      gfx->fill(kBackPage, nullptr, 0);
+    } else if (workPage >= 0) {
       const Rect rect{0, 0, size, (size * 5) >> 3};
       gfx->blit(workPage, &rect, kBackPage, nullptr, 0);
       if (size < 128) gfx->darkenRect(workPage, (128 - size) >> 2, &rect);
       gfx->blit(kBackPage, nullptr, workPage, &rect, 0);
-    } else {
-      gfx->fill(kBackPage, nullptr, 0);
     }
   }
   const int step = baseStep(size, G.sys && G.sys->fasterFade) * screenFrameDivisor();

@@ -182,6 +182,7 @@ class ScreenTest : public ::testing::Test {
       bytes = lb::buildSet("Test Set", levels);
     }
     ASSERT_TRUE(box.write(name.ends_with(".lev") ? "Levels" : "Sets", name, bytes));
+    set.reset();  // a name that is open already would not be read again
     ASSERT_TRUE(set.openSet(name));
     ASSERT_TRUE(set.loadLevel(number, level, levelStyle, *playing));
   }

@@ -2,6 +2,8 @@
 // driver creates. The drawing processes are added by later work; until then
 // their factories answer null and the driver goes on without them (see
 // advall.h).
+#include <new>
+
 #include "game/app/gameapp.h"
 #include "game/process/advall.h"
 #include "game/screens/endscreens.h"
@@ -15,13 +17,13 @@ namespace {
 const bool menuInstalled = (BaseProcCl::setMenuFactory(newMenuProcess), true);
 }  // namespace
 
-BaseProcCl* newIntroScreen() { return new IntroProcCl(1); }
-BaseProcCl* newTitleScreen() { return new TitleProcCl(1); }
+BaseProcCl* newIntroScreen() { return new (std::nothrow) IntroProcCl(1); }
+BaseProcCl* newTitleScreen() { return new (std::nothrow) TitleProcCl(1); }
 
 BaseProcCl* newLevelView() { return nullptr; }
 BaseProcCl* newSkillPanel() { return nullptr; }
 BaseProcCl* newCursorOverlay() { return nullptr; }
-BaseProcCl* newOpeningFade(int* phase) { return new FadeProcCl(1, phase); }
-BaseProcCl* newClosingFade(int* phase) { return new FadeProcCl(0, phase); }
-BaseProcCl* newWonScreen() { return new GoodEndProcCl(); }
-BaseProcCl* newLostScreen() { return new BadEndProcCl(); }
+BaseProcCl* newOpeningFade(int* phase) { return new (std::nothrow) FadeProcCl(1, phase); }
+BaseProcCl* newClosingFade(int* phase) { return new (std::nothrow) FadeProcCl(0, phase); }
+BaseProcCl* newWonScreen() { return new (std::nothrow) GoodEndProcCl(); }
+BaseProcCl* newLostScreen() { return new (std::nothrow) BadEndProcCl(); }

@@ -1,0 +1,22 @@
+#include "game/creatures/pibbetsound.h"
+
+#include <utility>
+
+#include "game/creatures/pibbet.h"
+
+namespace {
+SoundWatcher& watcher() {
+  static SoundWatcher w;
+  return w;
+}
+}  // namespace
+
+void setSoundWatcher(SoundWatcher w) { watcher() = std::move(w); }
+
+void pibbetSound(int effect, const PibbetProcCl& pibbet) {
+  if (watcher()) watcher()(effect, &pibbet);
+}
+
+void levelSound(int effect, int volume, int pan) {
+  if (watcher()) watcher()(effect, nullptr);
+}

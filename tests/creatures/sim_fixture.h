@@ -128,9 +128,11 @@ class SimFixture : public ::testing::Test {
     playing->pibbets.addChild(p);
     return p;
   }
-  // A pibbet standing on the ground below (x, y): it lands and becomes a
-  // walker in the first tick, which this runs.
+  // A pibbet standing on the ground below (x, y): from the next walker beat
+  // on (the tick counter a multiple of four) it lands, becomes a walker and
+  // takes its first step in that tick, which this runs.
   PibbetProcCl* walker(int x, int y, int facingRight = 1, int gravityDown = 1) {
+    alignToWalkerTick();
     PibbetProcCl* p = add(x, y, facingRight, gravityDown);
     step();
     return p;

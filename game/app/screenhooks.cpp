@@ -1,6 +1,17 @@
-// The screen processes the game step starts. The intro and title screens are
-// added by later work; until then the step starts no screen.
+// The screen processes the game step starts, and the processes the game
+// driver creates. The screens, the drawing processes and the transitions are
+// added by later work; until then each factory answers null and its caller
+// goes on without it (see advall.h for what the driver does then).
 #include "game/app/gameapp.h"
+#include "game/process/advall.h"
 
 BaseProcCl* newIntroScreen() { return nullptr; }
 BaseProcCl* newTitleScreen() { return nullptr; }
+
+BaseProcCl* newLevelView() { return nullptr; }
+BaseProcCl* newSkillPanel() { return nullptr; }
+BaseProcCl* newCursorOverlay() { return nullptr; }
+BaseProcCl* newOpeningFade(int*) { return nullptr; }
+BaseProcCl* newClosingFade(int*) { return nullptr; }
+BaseProcCl* newWonScreen() { return nullptr; }
+BaseProcCl* newLostScreen() { return nullptr; }

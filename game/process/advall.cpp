@@ -1,0 +1,352 @@
+#include "game/process/advall.h"
+
+#include <algorithm>
+
+#include "game/app/globals.h"
+#include "game/app/replay.h"
+#include "game/app/systemvars.h"
+#include "game/creatures/pibbet.h"
+#include "game/creatures/pibbetsound.h"
+#include "game/data/level.h"
+#include "game/media/music.h"
+#include "game/process/playing.h"
+#include "game/process/update.h"
+
+namespace {
+
+// Screen areas: the level view (shown doubled) and the panel's button row.
+bool inLevelView(int x, int y) { return x >= 0 && x <= 639 && y >= 0 && y <= 399; }
+bool onPanelButtons(int x, int y) { return x >= 1 && x <= 416 && y >= 431 && y <= 478; }
+int panelButtonAt(int x) { return (x - 1) / 32; }
+
+int frameDivisor() { return G.sys && G.sys->frameDivisor == 1 ? 1 : 2; }
+
+bool replayPlaying() { return G.replay && G.replay->playing; }
+
+void markPanel(int bits) {
+  if (G.update) G.update->markDirty(bits);
+}
+
+void setStatusText(const char* text) {
+  if (G.update) G.update->setStatus(text);
+}
+
+// Keys (virtual key codes).
+enum : int {
+  KEY_ENTER = 13,
+  KEY_LEFT = 37,
+  KEY_UP = 38,
+  KEY_RIGHT = 39,
+  KEY_DOWN = 40,
+  KEY_1 = 49,
+  KEY_8 = 56,
+  KEY_P = 80,
+};
+
+}  // namespace
+
+const char* panelButtonName(int button) {
+  static const char* const names[kPanelButtonCount] = {
+      "Rate Down", "Rate Up", "Climber", "Floater", "Bomber", "Blocker", "Builder",
+      "Basher",    "Miner",   "Digger",  "Paws",    "Nuke 'Em", "Speed Up"};
+  return button >= 0 && button < kPanelButtonCount ? names[button] : "";
+}
+
+DriverHooks defaultDriverHooks() {
+  DriverHooks h;
+  h.levelView = newLevelView;
+  h.skillPanel = newSkillPanel;
+  h.cursor = newCursorOverlay;
+  h.openingFade = newOpeningFade;
+  h.closingFade = newClosingFade;
+  h.wonScreen = newWonScreen;
+  h.lostScreen = newLostScreen;
+  return h;
+}
+
+DriverHooks& driverHooks() {
+  static DriverHooks hooks = defaultDriverHooks();
+  return hooks;
+}
+
+AdvAllProcCl* findDriver() {
+  if (!G.root) return nullptr;
+  ProcNode* n = G.root->findChild(PROC_ADVALL);
+  return n ? static_cast<AdvAllProcCl*>(n->proc) : nullptr;
+}
+
+void startClosingTransition() {
+  if (AdvAllProcCl* driver = findDriver()) driver->startClosing();
+}
+
+AdvAllProcCl::AdvAllProcCl() : BaseProcCl(1) {
+  if (G.sys && G.playing) {
+    G.sys->cursorLevelX = G.playing->view.left + G.sys->mouseX / 2;
+    G.sys->cursorLevelY = G.playing->view.top + G.sys->mouseY / 2;
+  }
+  const DriverHooks& h = driverHooks();
+  // A factory without its process yet answers null, which is not a failure.
+  for (const auto* make : {&h.levelView, &h.skillPanel, &h.cursor})
+    if (*make)
+      if (BaseProcCl* p = (*make)()) addChild(p);
+  BaseProcCl* fade = h.openingFade ? h.openingFade(&phase) : nullptr;
+  if (fade)
+    addChild(fade);
+  else
+    phase = PHASE_PLAYING;
+}
+
+void AdvAllProcCl::startClosing() {
+  ++closingStarts;
+  const DriverHooks& h = driverHooks();
+  BaseProcCl* fade = h.closingFade ? h.closingFade(&phase) : nullptr;
+  if (fade)
+    addChild(fade);
+  else
+    phase = PHASE_CLOSED;
+}
+
+void AdvAllProcCl::simulate(int ticks) {
+  for (int i = 0; i < ticks; ++i) {
+    if (G.playing) G.playing->tick();
+    if (G.level) G.level->runObjects();
+    if (G.counter) G.counter->advance();
+    if (G.replay) G.replay->playback();
+  }
+}
+
+int AdvAllProcCl::run(BaseProcCl* parent) {
+  if (!active) return 0;
+  PlayingCl* play = G.playing;
+  if (phase == PHASE_CLOSED) {
+    if (G.level && play && play->musicEnabled) {
+      MusicTable table{};
+      for (int i = 0; i <= 40; ++i) table[static_cast<size_t>(i)] = G.level->music(i);
+      stopLevelMusic(table, G.level->stats.music);
+      closeLevelMusic(table, G.level->stats.music);
+    }
+    const bool lost = !play || !G.level || play->saved < G.level->stats.toSave;
+    const DriverHooks& h = driverHooks();
+    const auto& make = lost ? h.lostScreen : h.wonScreen;
+    if (G.root && make)
+      if (BaseProcCl* screen = make()) G.root->addChild(screen);
+    return PROC_REMOVE;
+  }
+  if (const int r = runChildren()) return r;
+  if (!play) return 0;
+
+  const int fd = frameDivisor();
+  simulate(fd * play->speed);
+  for (int i = 0; i < fd; ++i) scrollAndRepeat();
+  hover();
+  return 0;
+}
+
+void AdvAllProcCl::scrollAndRepeat() {
+  PlayingCl& play = *G.playing;
+  ++frameCount;
+  if (G.sys && G.level) {
+    const int mx = G.sys->mouseX, my = G.sys->mouseY;
+    const int s = std::clamp(G.sys->scrollSpeed, 0, 8);
+    const int maxLeft = std::max(0, G.level->stats.width - 320);
+    const int maxTop = std::max(0, G.level->stats.height - 200);
+    Rect& v = play.view;
+    if (mx <= 0 || mx >= 639) {
+      scrollAccelX = std::min(scrollAccelX + 1, 128);
+      const int step = (scrollAccelX + 8) >> s;
+      v.left = mx <= 0 ? std::max(0, v.left - step) : std::min(maxLeft, v.left + step);
+    } else {
+      scrollAccelX = 0;
+    }
+    if (my <= 0 || my >= 479) {
+      scrollAccelY = std::min(scrollAccelY + 1, 128);
+      const int step = (scrollAccelY + 8) >> s;
+      v.top = my <= 0 ? std::max(0, v.top - step) : std::min(maxTop, v.top + step);
+    } else {
+      scrollAccelY = 0;
+    }
+    v.right = v.left + 320;
+    v.bottom = v.top + 200;
+  }
+  if ((rateButton == 1 || rateButton == 2) && frameCount % 2 == 0 && !replayPlaying()) {
+    if (rateButton == 1 && G.level && play.releaseRate > G.level->stats.releaseRate) {
+      --play.releaseRate;
+      markPanel(DIRTY_RATE);
+    } else if (rateButton == 2 && play.releaseRate <= 98) {
+      ++play.releaseRate;
+      markPanel(DIRTY_RATE);
+    }
+  }
+}
+
+void AdvAllProcCl::hover() {
+  PlayingCl& play = *G.playing;
+  PibbetProcCl* const before = play.hovered;
+  play.hovered = nullptr;
+  const int mx = G.sys ? G.sys->mouseX : -1, my = G.sys ? G.sys->mouseY : -1;
+  const int skill = play.selectedSkill;
+  if (inLevelView(mx, my) && skill >= 0 && skill <= 7 && play.skillCounts[static_cast<size_t>(skill)] > 0) {
+    for (ProcNode* n = play.pibbets.firstChild(); n; n = play.pibbets.nextChild(n)) {
+      auto* p = static_cast<PibbetProcCl*>(n->proc);
+      if (!p->isUnderCursor() || !p->canAssign(skill)) continue;
+      if (!play.hovered || p->selectPriority > play.hovered->selectPriority || p == play.locked)
+        play.hovered = p;
+    }
+  }
+  if (!before && play.hovered) {
+    play.hovered->draw(1, &play.pibbets);
+  } else if (before && !play.hovered) {
+    setStatusText("");
+  } else if (!before && !play.hovered) {
+    setStatusText(onPanelButtons(mx, my) ? panelButtonName(panelButtonAt(mx)) : "");
+  }
+}
+
+void AdvAllProcCl::toggleMode(int mode) {
+  PlayingCl& play = *G.playing;
+  if (play.modeButton == mode) {
+    play.modeButton = MODE_NONE;
+    play.speed = SPEED_NORMAL;
+  } else {
+    play.modeButton = mode;
+    play.speed = mode == MODE_PAUSE ? SPEED_PAUSED : SPEED_FAST;
+  }
+}
+
+void AdvAllProcCl::leftClick() {
+  PlayingCl& play = *G.playing;
+  const int mx = G.sys->mouseX, my = G.sys->mouseY;
+  if (inLevelView(mx, my)) {
+    if (play.modeButton != MODE_NONE) {
+      play.modeButton = MODE_NONE;
+      play.speed = SPEED_NORMAL;
+      markPanel(DIRTY_SKILLS);
+    }
+    if (replayPlaying()) G.replay->takeOver();
+    // The hover was found in the last frame; a click since may have used the
+    // count or changed what the pibbet may take.
+    if (PibbetProcCl* p = play.hovered; p && p->canAssign(play.selectedSkill))
+      play.giveSkill(*p, play.selectedSkill);
+  } else if (onPanelButtons(mx, my)) {
+    markPanel(DIRTY_SKILLS);
+    const int b = panelButtonAt(mx);
+    if (b == 0) {
+      rateButton = 1;
+    } else if (b == 1) {
+      rateButton = 2;
+    } else if (b >= 2 && b <= 9) {
+      play.selectSkill(b - 2);
+    } else if (b == 10) {
+      toggleMode(MODE_PAUSE);
+    } else if (b == 11) {
+      if (play.selectedSkill == SELECT_NUKE)
+        play.fireNuke();
+      else
+        play.selectedSkill = SELECT_NUKE;
+    } else if (b == 12) {
+      toggleMode(MODE_FAST);
+    }
+  }
+}
+
+void AdvAllProcCl::rightClick() {
+  PlayingCl& play = *G.playing;
+  const int mx = G.sys->mouseX, my = G.sys->mouseY;
+  if (inLevelView(mx, my)) {
+    if (play.locked != play.hovered) {
+      play.locked = play.hovered;
+      levelSound(11, 100, 0);
+    }
+  } else if (onPanelButtons(mx, my)) {
+    markPanel(DIRTY_SKILLS);
+    const int b = panelButtonAt(mx);
+    if (b == 0 || b == 1) {
+      if (!replayPlaying()) {
+        play.releaseRate = b == 0 ? (G.level ? G.level->stats.releaseRate : play.releaseRate) : 99;
+        markPanel(DIRTY_RATE);
+      }
+    } else if (b >= 2 && b <= 9) {
+      const int skill = b - 2;
+      PibbetProcCl* p = play.locked;
+      if (p && p->canAssign(skill) && play.skillCounts[static_cast<size_t>(skill)] >= 1) {
+        play.modeButton = MODE_NONE;
+        play.speed = SPEED_NORMAL;
+        if (replayPlaying()) G.replay->takeOver();
+        if (play.selectedSkill != skill) play.selectSkill(skill);
+        play.giveSkill(*p, skill);
+      }
+    }
+  }
+}
+
+int AdvAllProcCl::mouse(int event) {
+  if (!active) return 0;
+  if (const int r = dispatchMouse(event); r & PROC_STOP) return r;
+  if (!G.playing || !G.sys) return 0;
+  switch (event) {
+    case MOUSE_LEFT_DOWN:
+      leftClick();
+      return PROC_STOP;
+    case MOUSE_LEFT_UP:
+      rateButton = 0;
+      return PROC_STOP;
+    case MOUSE_RIGHT_DOWN:
+      rightClick();
+      return PROC_STOP;
+    case MOUSE_MOVE:
+      G.sys->cursorLevelX = G.playing->view.left + G.sys->mouseX / 2;
+      G.sys->cursorLevelY = G.playing->view.top + G.sys->mouseY / 2;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int AdvAllProcCl::key(int code) {
+  if (!active) return 0;
+  if (const int r = dispatchKey(code); r & PROC_STOP) return r;
+  if (!G.playing) return 0;
+  PlayingCl& play = *G.playing;
+  switch (code) {
+    case KEY_ENTER:
+      toggleMode(MODE_FAST);
+      markPanel(DIRTY_SKILLS);
+      return PROC_STOP;
+    case KEY_LEFT:
+      if (!play.rightOnly) play.leftOnly = 1;
+      return PROC_STOP;
+    case KEY_RIGHT:
+      if (!play.leftOnly) play.rightOnly = 1;
+      return PROC_STOP;
+    case KEY_UP:
+      rateButton = 2;
+      return PROC_STOP;
+    case KEY_DOWN:
+      rateButton = 1;
+      return PROC_STOP;
+    case -KEY_UP:
+    case -KEY_DOWN:
+      rateButton = 0;
+      return PROC_STOP;
+    case -KEY_LEFT:
+      play.leftOnly = 0;
+      return PROC_STOP;
+    case -KEY_RIGHT:
+      play.rightOnly = 0;
+      return PROC_STOP;
+    case KEY_P:
+      toggleMode(MODE_PAUSE);
+      markPanel(DIRTY_SKILLS);
+      return PROC_STOP;
+    default:
+      break;
+  }
+  if (code >= KEY_1 && code <= KEY_8) {
+    if (code - KEY_1 != play.selectedSkill) {
+      play.selectSkill(code - KEY_1);
+      markPanel(DIRTY_SKILLS);
+    }
+    return PROC_STOP;
+  }
+  return 0;
+}

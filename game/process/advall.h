@@ -1,0 +1,90 @@
+// The game driver of the level in play (process type 9): runs its drawing
+// children, advances the simulation, scrolls at the screen edges, repeats the
+// rate buttons, finds the pibbet under the cursor and turns clicks and keys
+// into game actions. When the closing transition is done it replaces itself
+// by the won or lost screen.
+#pragma once
+
+#include <functional>
+
+#include "game/process/baseproc.h"
+
+enum : int { PROC_ADVALL = 9 };
+
+// Values of AdvAllProcCl::phase.
+enum : int { PHASE_OPENING = 1, PHASE_PLAYING = 2, PHASE_CLOSING = 3, PHASE_CLOSED = 4 };
+
+// Screen areas of the driver's rules, in screen pixels of the 640 x 480 display.
+constexpr int kPanelButtonCount = 13;
+// The status word of panel button b (0..12).
+const char* panelButtonName(int button);
+
+// The processes the driver creates. Each factory returns null while its
+// process does not exist yet (the drawing children, the transitions and the
+// result screens belong to later work):
+// - no opening fade: the driver starts in phase 2 (playing) at once;
+// - no closing fade: starting the closing transition sets phase 4 at once, so
+//   the driver ends at its next run;
+// - no won or lost screen: the driver ends and adds nothing.
+// The defaults are defined in game/app/screenhooks.cpp; tests and headless
+// runs replace them.
+struct DriverHooks {
+  std::function<BaseProcCl*()> levelView;     // DrawLevProcCl (10)
+  std::function<BaseProcCl*()> skillPanel;    // DrawBarProcCl (33)
+  std::function<BaseProcCl*()> cursor;        // DrawCursorProcCl (34)
+  std::function<BaseProcCl*(int* phase)> openingFade;  // FadeProcCl (35)
+  std::function<BaseProcCl*(int* phase)> closingFade;  // FadeProcCl (36)
+  std::function<BaseProcCl*()> wonScreen;     // GoodEndProcCl (7)
+  std::function<BaseProcCl*()> lostScreen;    // BadEndProcCl (8)
+};
+// The hooks in use (initially the defaults below).
+DriverHooks& driverHooks();
+DriverHooks defaultDriverHooks();
+
+// The default factories (game/app/screenhooks.cpp).
+BaseProcCl* newLevelView();
+BaseProcCl* newSkillPanel();
+BaseProcCl* newCursorOverlay();
+BaseProcCl* newOpeningFade(int* phase);
+BaseProcCl* newClosingFade(int* phase);
+BaseProcCl* newWonScreen();
+BaseProcCl* newLostScreen();
+
+class AdvAllProcCl : public BaseProcCl {
+ public:
+  // Puts the cursor's level position under the mouse and adds the drawing
+  // children and the opening transition.
+  AdvAllProcCl();
+  int type() const override { return PROC_ADVALL; }
+  int run(BaseProcCl* parent) override;
+  int mouse(int event) override;
+  int key(int code) override;
+
+  // Adds a closing transition given the address of phase (again each time it
+  // is called).
+  void startClosing();
+
+  int phase = 0;
+  int scrollAccelX = 0, scrollAccelY = 0;
+  int rateButton = 0;  // 0 none, 1 Rate Down held, 2 Rate Up held
+  int frameCount = 0;
+  // How often the closing transition was started in this level.
+  int closingStarts = 0;
+
+  // The simulation part of one frame: `ticks` times the play state's tick,
+  // the objects, the counter and the replay playback.
+  static void simulate(int ticks);
+
+ private:
+  void scrollAndRepeat();
+  void hover();
+  void toggleMode(int mode);
+  void leftClick();
+  void rightClick();
+};
+
+// Starts the closing transition on the driver (the root's child of type 9);
+// nothing without one.
+void startClosingTransition();
+// The driver of the level in play, or null.
+AdvAllProcCl* findDriver();

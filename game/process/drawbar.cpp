@@ -18,9 +18,10 @@ void drawPicture(int page) {
 
 DrawBarProcCl::DrawBarProcCl() : BaseProcCl(1) {
   if (G.gfx) backgroundPage = G.gfx->createPage(panel::kWidth, panel::kHeight, -2);
-  crashCheck("Out of Pages (1)", backgroundPage, -1, 1);
+  // After the first fatal the program ends; one box is enough.
+  if (crashCheck("Out of Pages (1)", backgroundPage, -1, 1)) return;
   if (G.gfx) panelPage = G.gfx->createPage(panel::kWidth, panel::kHeight, -2);
-  crashCheck("Out of Pages (2)", panelPage, -1, 1);
+  if (crashCheck("Out of Pages (2)", panelPage, -1, 1)) return;
   drawPicture(backgroundPage);
   drawPicture(panelPage);
   if (G.update) G.update->markDirty(DIRTY_ALL);

@@ -8,6 +8,7 @@
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
 #include "game/process/playing.h"
+#include "game/process/viewcompose.h"
 
 namespace {
 
@@ -26,6 +27,29 @@ void drawMarker(const LevelCl& level, const PlayingCl& play, const PibbetProcCl&
   const int frame = SPRITE_MARKER + (tick / MARKER_TICKS) % MARKER_FRAMES;
   const int flags = p.gravityDown ? SPR_TRANSPARENT : SPR_TRANSPARENT | SPR_MIRROR_UD;
   level.standardSprites.drawSprite(play.viewPage, frame, {p.x - play.view.left, p.y - play.view.top}, flags);
+}
+
+// The general page operations, or their fast forms where they apply.
+void fillView(GraphicSystem& gfx, int page, uint16_t colour) {
+  Page* p = gfx.page(page);
+  if (p && gfx.isActive())
+    viewcompose::fill(*p, colour);
+  else
+    gfx.fill(page, nullptr, colour);
+}
+
+void copyTerrain(GraphicSystem& gfx, int view, const Rect& to, int terrain, const Rect& from) {
+  Page* d = gfx.page(view);
+  const Page* s = gfx.page(terrain);
+  if (!d || !s || !gfx.isActive() || !viewcompose::copyKeyed(*d, to, *s, from))
+    gfx.blit(view, &to, terrain, &from, BLIT_TRANSPARENT);
+}
+
+void copyDoubled(GraphicSystem& gfx, int back, const Rect& to, int view, const Rect& from) {
+  Page* d = gfx.page(back);
+  const Page* s = gfx.page(view);
+  if (!d || !s || !gfx.isActive() || !viewcompose::copyDoubled(*d, to, *s, from))
+    gfx.blit(back, &to, view, &from, 0);
 }
 
 }  // namespace
@@ -48,9 +72,9 @@ int DrawLevProcCl::run(BaseProcCl*) {
   v.right = v.left + kViewWidth;
   v.bottom = v.top + kViewHeight;
 
-  gfx->fill(play->viewPage, nullptr, static_cast<uint16_t>(level->stats.background));
+  fillView(*gfx, play->viewPage, static_cast<uint16_t>(level->stats.background));
   drawObjects(*level, *play, LAYER_BACK);
-  gfx->blit(play->viewPage, &viewRect, level->terrainPage, &v, BLIT_TRANSPARENT);
+  copyTerrain(*gfx, play->viewPage, viewRect, level->terrainPage, v);
   drawObjects(*level, *play, LAYER_FRONT);
 
   const int tick = G.counter ? G.counter->tick : 0;
@@ -63,6 +87,6 @@ int DrawLevProcCl::run(BaseProcCl*) {
     gfx->unlock();
   }
 
-  gfx->blit(2, &screenRect, play->viewPage, &viewRect, 0);
+  copyDoubled(*gfx, 2, screenRect, play->viewPage, viewRect);
   return 0;
 }

@@ -47,8 +47,8 @@ void ScaledFrameCache::rebuild(const QImage& frame, QSize size) {
   buildMaps(logical_.height(), size.height(), rowMap_, rowStart_);
   shown_.resize(static_cast<size_t>(logical_.width()) * static_cast<size_t>(logical_.height()));
   for (int y = 0; y < logical_.height(); ++y)
-    std::memcpy(&shown_[static_cast<size_t>(y) * static_cast<size_t>(logical_.width())], frame.constScanLine(y),
-                static_cast<size_t>(logical_.width()) * 2);
+    std::memcpy(&shown_[static_cast<size_t>(y) * static_cast<size_t>(logical_.width())],
+                frame.constBits() + frame.bytesPerLine() * y, static_cast<size_t>(logical_.width()) * 2);
   convert(QRect(QPoint(0, 0), logical_));
 }
 
@@ -56,11 +56,13 @@ QRect ScaledFrameCache::convert(const QRect& r) {
   const int x0 = colStart_[static_cast<size_t>(r.left())], x1 = colStart_[static_cast<size_t>(r.right()) + 1];
   const int y0 = rowStart_[static_cast<size_t>(r.top())], y1 = rowStart_[static_cast<size_t>(r.bottom()) + 1];
   const size_t w = static_cast<size_t>(logical_.width());
+  uchar* bits = scaled_.bits();
+  const qsizetype pitch = scaled_.bytesPerLine();
   for (int dy = y0; dy < y1; ++dy) {
-    auto* out = reinterpret_cast<uint32_t*>(scaled_.scanLine(dy));
+    auto* out = reinterpret_cast<uint32_t*>(bits + pitch * dy);
     const int sy = rowMap_[static_cast<size_t>(dy)];
     if (dy > y0 && sy == rowMap_[static_cast<size_t>(dy) - 1]) {
-      std::memcpy(out + x0, reinterpret_cast<const uint32_t*>(scaled_.constScanLine(dy - 1)) + x0,
+      std::memcpy(out + x0, reinterpret_cast<const uint32_t*>(bits + pitch * (dy - 1)) + x0,
                   static_cast<size_t>(x1 - x0) * 4);
       continue;
     }
@@ -81,32 +83,43 @@ QRegion ScaledFrameCache::update(const QImage& frame, QSize size) {
     return QRegion(scaled_.rect());
   }
   const int w = logical_.width(), h = logical_.height();
-  QRegion changed;
+  const uchar* bits = frame.constBits();
+  const qsizetype pitch = frame.bytesPerLine();
+  auto frameRow = [&](int y) { return reinterpret_cast<const uint16_t*>(bits + pitch * y); };
+  auto shownRow = [&](int y) { return &shown_[static_cast<size_t>(y) * static_cast<size_t>(w)]; };
   const int tilesX = (w + kTile - 1) / kTile;
+  std::vector<uint8_t> differs(static_cast<size_t>(tilesX) + 1);
+  QRegion changed;
   for (int ty = 0; ty < h; ty += kTile) {
     const int th = std::min(kTile, h - ty);
-    int runStart = -1;
-    for (int t = 0; t <= tilesX; ++t) {
-      const int tx = std::min(t * kTile, w);
-      bool differs = false;
-      if (t < tilesX) {
-        const size_t bytes = static_cast<size_t>(std::min(kTile, w - tx)) * 2;
-        for (int y = ty; y < ty + th && !differs; ++y)
-          differs = std::memcmp(reinterpret_cast<const uint16_t*>(frame.constScanLine(y)) + tx,
-                                &shown_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(tx)],
-                                bytes) != 0;
+    std::fill(differs.begin(), differs.end(), 0);
+    bool any = false;
+    // Whole rows first: most of them are unchanged from one frame to the next.
+    for (int y = ty; y < ty + th; ++y) {
+      const uint16_t* now = frameRow(y);
+      const uint16_t* before = shownRow(y);
+      if (std::memcmp(now, before, static_cast<size_t>(w) * 2) == 0) continue;
+      any = true;
+      for (int t = 0; t < tilesX; ++t) {
+        if (differs[static_cast<size_t>(t)]) continue;
+        const int x0 = t * kTile, n = std::min(kTile, w - x0);
+        differs[static_cast<size_t>(t)] = std::memcmp(now + x0, before + x0, static_cast<size_t>(n) * 2) != 0;
       }
-      if (differs && runStart < 0) runStart = tx;
-      if (!differs && runStart >= 0) {
-        // A run of changed tiles in this tile row: keep its pixels, convert it.
-        const QRect run(runStart, ty, tx - runStart, th);
-        for (int y = ty; y < ty + th; ++y)
-          std::memcpy(&shown_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(runStart)],
-                      reinterpret_cast<const uint16_t*>(frame.constScanLine(y)) + runStart,
-                      static_cast<size_t>(run.width()) * 2);
-        changed += convert(run);
-        runStart = -1;
+    }
+    if (!any) continue;
+    // Each run of changed tiles in this band: keep its pixels, convert it.
+    for (int t = 0; t < tilesX;) {
+      if (!differs[static_cast<size_t>(t)]) {
+        ++t;
+        continue;
       }
+      int end = t;
+      while (end < tilesX && differs[static_cast<size_t>(end)]) ++end;
+      const int x0 = t * kTile, x1 = std::min(end * kTile, w);
+      for (int y = ty; y < ty + th; ++y)
+        std::memcpy(shownRow(y) + x0, frameRow(y) + x0, static_cast<size_t>(x1 - x0) * 2);
+      changed += convert(QRect(x0, ty, x1 - x0, th));
+      t = end;
     }
   }
   return changed;

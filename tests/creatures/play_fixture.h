@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "game/app/headless_play.h"
 #include "game/creatures/objects.h"
 #include "game/process/advall.h"
+#include "play_levels.h"
 #include "sim_fixture.h"
 
 namespace play {
@@ -125,3 +127,4 @@ class PlayFixture : public SimFixture {
 };
 
 }  // namespace play
+

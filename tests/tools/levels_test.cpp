@@ -262,6 +262,16 @@ TEST_P(BundledLevel, SolutionSavesEnough) {
   EXPECT_GE(saved, toSave) << r.out;
 }
 
+// Left alone, the pibbets of every level fail: each puzzle needs its skills.
+TEST_P(BundledLevel, DoingNothingLoses) {
+  Scratch box;
+  tooltest::Run r =
+      tooltest::zabtool(box.path, {"play", setPath(), "--level", std::to_string(GetParam()), "--seed", "1", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"ended\": true"), std::string::npos) << r.out;
+  EXPECT_LT(jsonInt(r.out, "saved"), jsonInt(r.out, "toSave")) << r.out;
+}
+
 std::string levelTestName(const ::testing::TestParamInfo<int>& info) {
   std::string n = setText().levels[static_cast<size_t>(info.param - 1)].name;
   std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

@@ -17,6 +17,7 @@
 #include "game/app/headless_play.h"
 #include "game/creatures/objects.h"
 #include "game/data/level.h"
+#include "game/process/drawcursor.h"
 #include "tools/build_level_tool.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +166,63 @@ TEST(BundledSet, LoadsEveryLevelWithItsTexts) {
   HeadlessPlay play;
   std::string error;
   EXPECT_FALSE(play.load(setPath(), static_cast<int>(set.levels.size()) + 1, error));
+}
+
+// Whether a line of level text shows in a rectangle span pixels wide without
+// the font breaking it: glyphs advance 15 pixels, spaces 10, and a glyph
+// starts a new row when it would pass the right edge (it is 14 wide).
+bool fitsOneRow(const std::string& line, int span) {
+  int x = 0;
+  for (char c : line) {
+    if (c != ' ' && x + 14 > span) return false;
+    x += c == ' ' ? 10 : 15;
+  }
+  return true;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The name, intro and hints use only characters the font draws, and each
+// line stays on one row of its screen area: the name's row (4..640) and the
+// intro's box (4..634, nine rows) of the intro screen, and the hint area.
+TEST(BundledSet, TextsFitTheirScreensAndTheFont) {
+  const std::string drawn = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,?!'\":";
+  const SetText& set = setText();
+  for (size_t i = 0; i < set.levels.size(); ++i) {
+    SCOPED_TRACE(set.levels[i].name);
+    HeadlessPlay play;
+    std::string error;
+    ASSERT_TRUE(play.load(setPath(), static_cast<int>(i + 1), error)) << error;
+    const LevelStatsCl& s = play.level().stats;
+    EXPECT_TRUE(fitsOneRow(s.name, 636)) << s.name;
+    const std::vector<std::string> intro = linesOf(s.intro);
+    EXPECT_LE(intro.size(), 9u);
+    std::vector<std::string> all = intro;
+    for (const std::string& l : intro) EXPECT_TRUE(fitsOneRow(l, 630)) << l;
+    for (int h = 0; h < s.hintCount; ++h) {
+      const auto [first, end] = s.hintSpans[static_cast<size_t>(h)];
+      for (const std::string& l : linesOf(s.hints.substr(static_cast<size_t>(first),
+                                                          static_cast<size_t>(end - first)))) {
+        std::string line = l;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        EXPECT_TRUE(fitsOneRow(line, overlay::kHintText.width())) << line;
+        all.push_back(line);
+      }
+    }
+    all.push_back(s.name);
+    for (const std::string& l : all)
+      EXPECT_EQ(l.find_first_not_of(drawn), std::string::npos) << "the font cannot draw all of: " << l;
+  }
 }
 
 // Across the set every kind of object, both gravity changers of each reach,

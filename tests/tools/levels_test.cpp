@@ -2,15 +2,12 @@
 // read through the game's loader, every level's solution played with the
 // built zabtool, and the level files built again from their sources.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -302,46 +299,46 @@ TEST(BundledSet, BuildsAreReproducible) {
   EXPECT_EQ(bytesOf(box.path + "/again.set"), bytesOf(setPath()));
 }
 
-class BundledLevel : public ::testing::TestWithParam<int> {};
+// Plays level number (from 1) of the set with the given actions file, or with
+// none; true with the JSON report when zabtool ran.
+bool playLevel(int number, const std::string& actions, std::string& json, std::string& error) {
+  Scratch box;
+  std::vector<std::string> args = {"play", setPath(), "--level", std::to_string(number), "--seed", "1", "--json"};
+  if (!actions.empty()) args.insert(args.end(), {"--actions", actions});
+  tooltest::Run r = tooltest::zabtool(box.path, args);
+  json = r.out;
+  error = r.err;
+  return r.code == 0;
+}
 
 // The solution beside each source wins its level: every action is taken and
-// at least the number to save get home.
-TEST_P(BundledLevel, SolutionSavesEnough) {
-  const int number = GetParam();
-  const SetEntry& e = setText().levels[static_cast<size_t>(number - 1)];
-  Scratch box;
-  tooltest::Run r = tooltest::zabtool(box.path, {"play", setPath(), "--level", std::to_string(number), "--actions",
-                                                 kLevelsSource + e.name + ".solution", "--seed", "1", "--json"});
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("\"refused\": []"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"ended\": true"), std::string::npos) << r.out;
-  const int saved = jsonInt(r.out, "saved"), toSave = jsonInt(r.out, "toSave");
-  ASSERT_GT(toSave, 0) << r.out;
-  EXPECT_GE(saved, toSave) << r.out;
+// at least the number to save get home. (One test for all levels, so that a
+// level added to set.txt is played without rebuilding the test.)
+TEST(BundledSet, EverySolutionSavesEnough) {
+  const SetText& set = setText();
+  for (size_t i = 0; i < set.levels.size(); ++i) {
+    SCOPED_TRACE(set.levels[i].name);
+    std::string json, error;
+    ASSERT_TRUE(playLevel(static_cast<int>(i + 1), kLevelsSource + set.levels[i].name + ".solution", json, error))
+        << error;
+    EXPECT_NE(json.find("\"refused\": []"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"ended\": true"), std::string::npos) << json;
+    const int saved = jsonInt(json, "saved"), toSave = jsonInt(json, "toSave");
+    EXPECT_GT(toSave, 0) << json;
+    EXPECT_GE(saved, toSave) << json;
+  }
 }
 
 // Left alone, the pibbets of every level fail: each puzzle needs its skills.
-TEST_P(BundledLevel, DoingNothingLoses) {
-  Scratch box;
-  tooltest::Run r =
-      tooltest::zabtool(box.path, {"play", setPath(), "--level", std::to_string(GetParam()), "--seed", "1", "--json"});
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("\"ended\": true"), std::string::npos) << r.out;
-  EXPECT_LT(jsonInt(r.out, "saved"), jsonInt(r.out, "toSave")) << r.out;
+TEST(BundledSet, DoingNothingLosesEveryLevel) {
+  const SetText& set = setText();
+  for (size_t i = 0; i < set.levels.size(); ++i) {
+    SCOPED_TRACE(set.levels[i].name);
+    std::string json, error;
+    ASSERT_TRUE(playLevel(static_cast<int>(i + 1), "", json, error)) << error;
+    EXPECT_NE(json.find("\"ended\": true"), std::string::npos) << json;
+    EXPECT_LT(jsonInt(json, "saved"), jsonInt(json, "toSave")) << json;
+  }
 }
-
-std::string levelTestName(const ::testing::TestParamInfo<int>& info) {
-  std::string n = setText().levels[static_cast<size_t>(info.param - 1)].name;
-  std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return "L" + n;
-}
-
-std::vector<int> levelNumbers() {
-  std::vector<int> v(setText().levels.size());
-  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int>(i + 1);
-  return v;
-}
-
-INSTANTIATE_TEST_SUITE_P(Set, BundledLevel, ::testing::ValuesIn(levelNumbers()), levelTestName);
 
 }  // namespace

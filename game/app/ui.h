@@ -16,6 +16,16 @@ class GameUi {
   virtual void postQuit(int code) = 0;
   virtual void closeWindow() = 0;
   virtual void setWaitCursor(bool on) = 0;
+
+  // Screens and the menu process. Each has a quiet default so that headless
+  // runs need nothing.
+  // Runs the modal choose-level dialog; true when it placed a level request.
+  virtual bool chooseLevelDialog() { return false; }
+  // Attaches (true) or detaches (false) the game menu to the main window.
+  // False when the menu could not be attached.
+  virtual bool showMenuBar(bool on) { (void)on; return true; }
+  // The window asked for the cursor shape: show the standard arrow.
+  virtual void setArrowCursor() {}
 };
 
 // Prints boxes as "caption: text" on standard error and remembers the quit code.

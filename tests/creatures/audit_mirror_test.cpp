@@ -211,6 +211,20 @@ TEST_F(AuditMirror, WalkingStepsWallsEdgesFallsAndTheSides) {
         {PROC_FALLER, PROC_WALKER, PROC_SPLATTER});
 }
 
+TEST_F(AuditMirror, WalkerRisingIntoTheEdgeRowTurns) {
+  check({"edge row",
+         320,
+         200,
+         [](Painter& p) {
+           p.fill(0, 5, 319, 199);
+           p.fill(60, 0, 100, 4);  // a steep rise into the level's first row
+         },
+         {{58, 4, 1}},
+         {},
+         200},
+        {PROC_WALKER});
+}
+
 TEST_F(AuditMirror, ClimbingHoppingAndFloating) {
   check({"climb and float",
          320,

@@ -282,6 +282,20 @@ TEST_F(AuditMirror, BuilderMeetsAWallAndACeiling) {
         {PROC_BUILDER, PROC_WALKER});
 }
 
+TEST_F(AuditMirror, BuilderUnderTheEdgeOfTheLevel) {
+  check({"builder at the edge",
+         320,
+         200,
+         [](Painter& p) {
+           p.fill(0, 8, 100, 199);  // head room 0 after the first step: blocked
+           p.fill(101, 9, 319, 199);  // head room reaching row 0: builds on
+         },
+         {{40, 7, 1}, {150, 8, 1}},
+         {{20, 0, SKILL_BUILDER}, {20, 1, SKILL_BUILDER}},
+         300},
+        {PROC_BUILDER, PROC_WALKER});
+}
+
 TEST_F(AuditMirror, BomberInTheAirUnderItsUmbrella) {
   check({"bomber in the air",
          320,

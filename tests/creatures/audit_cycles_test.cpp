@@ -46,6 +46,17 @@ INSTANTIATE_TEST_SUITE_P(Behaviours, AuditCycle,
                                            CycleCase{"Miner", SKILL_MINER, 198, 96}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A walker created between beats already shows the frame of the tick.
+TEST_F(AuditCycle, WalkerStartsOnTheFrameOfTheTick) {
+  build(320, 200);
+  fill(0, 150, 319, 199);
+  PibbetProcCl* p = add(100, 135);
+  step(14);  // lands in tick 13, not a walker beat
+  ASSERT_EQ(type(p), PROC_WALKER);
+  EXPECT_EQ(p->x, 100);
+  EXPECT_EQ(p->sprite, 13 / 4 % 8);
+}
+
 // A builder is lost after the pace that brings the column beyond it outside
 // the level, not one pace later.
 TEST_F(AuditCycle, BuilderIsLostAtThePaceBeforeTheSide) {

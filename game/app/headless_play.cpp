@@ -196,6 +196,11 @@ bool HeadlessPlay::load(const std::string& path, int number, std::string& error,
     error = "not a .lev or .set file";
     return false;
   }
+  // A second load is a new attempt: the old driver goes, the replay stays.
+  root_->killRange(1, 1);
+  driver_ = nullptr;
+  refused_.clear();
+  nextAction_ = 0;
   const std::string folder = folderOfPath(path);
   sys_ = std::make_unique<SystemVars>(folder);
   sys_->writeOnExit = false;
@@ -207,13 +212,18 @@ bool HeadlessPlay::load(const std::string& path, int number, std::string& error,
   sys_->mouseY = kParkY;
   G.sys = sys_.get();
   set_->setFolderOverride(folder);
-  if (!set_->openSet(baseName(path))) {
-    error = "not a readable set or level file";
-    return false;
-  }
-  if (number < 1 || number > set_->levelCount()) {
-    error = "no level " + std::to_string(number) + " (the file has " + std::to_string(set_->levelCount()) + ")";
-    return false;
+  {
+    // Counted on a set of its own: startLevel tells a retry by the set it finds open.
+    SetCl probe;
+    probe.setFolderOverride(folder);
+    if (!probe.openSet(baseName(path))) {
+      error = "not a readable set or level file";
+      return false;
+    }
+    if (number < 1 || number > probe.levelCount()) {
+      error = "no level " + std::to_string(number) + " (the file has " + std::to_string(probe.levelCount()) + ")";
+      return false;
+    }
   }
   if (!startLevel(baseName(path), number)) {
     error = "Invalid Level (or missing style file)";

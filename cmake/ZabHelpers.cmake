@@ -48,7 +48,7 @@ function(zab_test_dir dir)
     return()
   endif()
   set(name test_${dir})
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/test_env.cpp)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
@@ -59,6 +59,5 @@ function(zab_test_dir dir)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;ZABRUN2_NONINTERACTIVE=1;ZABEDIT2_NONINTERACTIVE=1"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -345,6 +345,14 @@ bool LevelDocClass::saveLevel(const std::string& filePath, int nameStart, int ex
   return done(true);
 }
 
+std::string LevelDocClass::suggestedFileName() const {
+  if (hasFile) return path;
+  std::string out;
+  for (char c : name)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out.push_back(c);
+  return out + ".lev";
+}
+
 bool LevelDocClass::saveCurrent() {
   if (!hasFile) return false;
   return saveLevel(path, fileNameStart, extensionStart);

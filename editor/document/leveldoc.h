@@ -54,6 +54,9 @@ class LevelDocClass {
   // The complete file image a save would write (false: reason in line 2).
   bool buildLevelFile(std::vector<uint8_t>& out);
   bool readImage(InStream& in, int& page, int& width, int& height, bool fillWithZero);
+  // The name Save Level As suggests: the path when the level has a file,
+  // else the level name's letters and digits followed by ".lev".
+  std::string suggestedFileName() const;
   // Draws the composition (objects behind, terrain, objects in front; no
   // hints, no background) and its 5 x 5 averages into mapPage.
   void drawMap(int mapPage);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/imagecodec.h"
 #include "common/paths.h"
@@ -123,11 +124,11 @@ bool SetCl::enterSection(int number, int entry) {
   return stream.u8() == 1 && stream.ok();
 }
 
-bool SetCl::headerAt(int number) {
+bool SetCl::headerSection(int number) {
   return enterSection(number, LEV_HEADER) && stream.countedString() == kLevelHeaderText && stream.ok();
 }
 
-bool SetCl::styleNameAt(int number, std::string& name) {
+bool SetCl::styleNameSection(int number, std::string& name) {
   if (!enterSection(number, LEV_STYLE)) return false;
   std::string n = stream.countedString();
   stream.u16();
@@ -137,7 +138,7 @@ bool SetCl::styleNameAt(int number, std::string& name) {
   return true;
 }
 
-bool SetCl::toolsAt(int number, std::array<int, 8>& counts) {
+bool SetCl::toolsSection(int number, std::array<int, 8>& counts) {
   counts.fill(0);
   if (!enterSection(number, LEV_TOOLS)) return false;
   const int pairs = stream.u8();
@@ -150,7 +151,7 @@ bool SetCl::toolsAt(int number, std::array<int, 8>& counts) {
   return stream.ok();
 }
 
-bool SetCl::mapAt(int number, MapRecordSt& map, bool withLiveCopy) {
+bool SetCl::mapSection(int number, MapRecordSt& map, bool withLiveCopy) {
   map.release();
   if (!G.gfx || !enterSection(number, LEV_MAP)) return false;
   map.mapPage = G.gfx->loadImage(stream, MAP_MAX_SIDE);
@@ -166,7 +167,7 @@ bool SetCl::mapAt(int number, MapRecordSt& map, bool withLiveCopy) {
   return true;
 }
 
-bool SetCl::terrainAt(int number, LevelCl& level) {
+bool SetCl::terrainSection(int number, LevelCl& level) {
   // The terrain image is decoded like loadImage does, into the previous
   // terrain page when it has the same size, with buffers kept between loads.
   int page = level.takeTerrainPage();
@@ -208,8 +209,11 @@ bool SetCl::terrainAt(int number, LevelCl& level) {
     if (page < 0) return fail();
   }
   Page& terrain = *G.gfx->page(page);
-  std::fill(terrain.pixels.begin(), terrain.pixels.end(),
-            G.gfx->is555() ? convert565to555(h.background) : h.background);
+  const uint16_t background = G.gfx->is555() ? convert565to555(h.background) : h.background;
+  if (background == 0)  // what level images use
+    std::memset(terrain.pixels.data(), 0, terrain.pixels.size() * sizeof(uint16_t));
+  else
+    std::fill(terrain.pixels.begin(), terrain.pixels.end(), background);
   if (!decodeRunRecords(runs_.data(), h.uncompressed, G.gfx->is555(), terrain)) return fail();
   if (!level.setTerrainPage(page)) {
     page = -1;  // freed by the level
@@ -221,7 +225,7 @@ bool SetCl::terrainAt(int number, LevelCl& level) {
 bool SetCl::readHeader(int number) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = headerAt(number);
+  const bool ok = headerSection(number);
   endRead(opened);
   return ok;
 }
@@ -229,7 +233,7 @@ bool SetCl::readHeader(int number) {
 bool SetCl::readStyleName(int number, std::string& name) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = styleNameAt(number, name);
+  const bool ok = styleNameSection(number, name);
   endRead(opened);
   return ok;
 }
@@ -260,7 +264,7 @@ bool SetCl::readStats(std::span<LevelStatsCl> stats, int first, int last) {
 bool SetCl::readTools(int number, std::array<int, 8>& counts) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = toolsAt(number, counts);
+  const bool ok = toolsSection(number, counts);
   endRead(opened);
   return ok;
 }
@@ -268,7 +272,7 @@ bool SetCl::readTools(int number, std::array<int, 8>& counts) {
 bool SetCl::readMap(int number, MapRecordSt& map, bool withLiveCopy) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = mapAt(number, map, withLiveCopy);
+  const bool ok = mapSection(number, map, withLiveCopy);
   endRead(opened);
   return ok;
 }
@@ -276,7 +280,7 @@ bool SetCl::readMap(int number, MapRecordSt& map, bool withLiveCopy) {
 bool SetCl::readTerrain(int number, LevelCl& level) {
   bool opened;
   if (!beginRead(opened)) return false;
-  const bool ok = terrainAt(number, level);
+  const bool ok = terrainSection(number, level);
   endRead(opened);
   return ok;
 }
@@ -322,11 +326,11 @@ bool SetCl::readObjectRecords(int number, std::vector<ObjRecordSt>& records) {
 bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play) {
   if (!valid || number < 1 || number > count || !openStream()) return false;
 
-  bool ok = headerAt(number) && readStyle(number, levelStyle);
+  bool ok = headerSection(number) && readStyle(number, levelStyle);
   ok = ok && level.stats.readStats(stream, directories[static_cast<size_t>(number - 1)]);
-  ok = ok && toolsAt(number, level.skillCounts);
-  ok = ok && mapAt(number, level.map, true);
-  ok = ok && terrainAt(number, level);
+  ok = ok && toolsSection(number, level.skillCounts);
+  ok = ok && mapSection(number, level.map, true);
+  ok = ok && terrainSection(number, level);
   closeStream();
   if (!ok) return false;
 

@@ -83,11 +83,11 @@ class SetCl {
   }
   // Seeks to a section of level number and checks its version byte.
   bool enterSection(int number, int entry);
-  bool headerAt(int number);
-  bool styleNameAt(int number, std::string& name);
-  bool toolsAt(int number, std::array<int, 8>& counts);
-  bool mapAt(int number, MapRecordSt& map, bool withLiveCopy);
-  bool terrainAt(int number, LevelCl& level);
+  bool headerSection(int number);
+  bool styleNameSection(int number, std::string& name);
+  bool toolsSection(int number, std::array<int, 8>& counts);
+  bool mapSection(int number, MapRecordSt& map, bool withLiveCopy);
+  bool terrainSection(int number, LevelCl& level);
 
   int count = 0;
   std::string path;

@@ -138,7 +138,7 @@ TEST_F(GameStep, AFailingLevelRequestShowsTheErrorAndReturnsToTheTitle) {
   EXPECT_EQ(G.set->fileName, "Untitled");
   EXPECT_FALSE(G.set->isValid());
   EXPECT_EQ(G.levelStyle->valid, 0);
-  EXPECT_EQ(G.update->dirty, 0);
+  EXPECT_EQ(G.update->dirty, 511);  // reset marks every part of the panel
   EXPECT_EQ(G.update->statusText, "");
   EXPECT_EQ(rootTypes(), (std::vector<int>{5, 39}));
   EXPECT_TRUE(ui.quits.empty());

@@ -213,6 +213,29 @@ TEST_F(LevelLoad, BadTerrainAfterAGoodLevelClearsTheLevel) {
   EXPECT_EQ(level.pibbetSprites.pageIndex, -1);
 }
 
+TEST_F(LevelLoad, LevelsOfOtherSizesReplaceTheTerrain) {
+  lb::LevelSpec small, large;
+  large.width = 960;
+  large.height = 400;
+  ASSERT_TRUE(open({small, large}));
+  auto pagesInUse = [this]() {
+    int used = 0;
+    for (int p = 3; p < box.gfx.pageCount(); ++p) used += box.gfx.valid(p);
+    return used;
+  };
+  ASSERT_TRUE(load(1));
+  const int pages = pagesInUse();
+  for (int n : {2, 1, 2, 2}) {
+    ASSERT_TRUE(load(n)) << n;
+    const int w = n == 1 ? 320 : 960, h = n == 1 ? 200 : 400;
+    EXPECT_EQ(level.width(), w);
+    EXPECT_EQ(level.height(), h);
+    EXPECT_EQ(level.terrainAt(w - 1, h * 3 / 4 - 1), 0);
+    EXPECT_EQ(level.terrainAt(w - 1, h - 1), TERRAIN_SOLID);
+    EXPECT_EQ(pagesInUse(), pages) << n;
+  }
+}
+
 TEST_F(LevelLoad, EveryPageIsReleasedByClear) {
   ASSERT_TRUE(open({lb::LevelSpec{}}));
   ASSERT_TRUE(load(1));

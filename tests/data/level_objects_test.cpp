@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/creatures/objects.h"
 #include "game/creatures/objfactory.h"
 #include "level_builder.h"
 
@@ -56,8 +57,21 @@ class ObjectRing : public ::testing::Test {
 
   std::vector<ObjRecordSt> records() {
     std::vector<ObjRecordSt> out;
-    for (ObjNode* n = level.firstObject(); n; n = level.nextObject(n))
-      out.push_back(dynamic_cast<RecordObjCl&>(*n->object).record);
+    for (ObjNode* n = level.firstObject(); n; n = level.nextObject(n)) {
+      ObjRecordSt r;
+      if (auto* box = dynamic_cast<BoxObjCl*>(n->object)) {
+        r.recordClass = OBJREC_BOX;
+        r.boxType = box->kind;
+        r.left = box->x1, r.top = box->y1, r.right = box->x2, r.bottom = box->y2;
+      } else if (auto* o = dynamic_cast<PlacedObjCl*>(n->object)) {
+        r.recordClass = OBJREC_STYLE_OBJECT;
+        r.definition = o->definition;
+        r.x = o->x, r.y = o->y;
+        r.flipLR = o->flipLR, r.flipUD = o->flipUD, r.fake = o->fake, r.drawInBack = o->drawInBack;
+        r.data = o->data;
+      }
+      out.push_back(r);
+    }
     return out;
   }
 

@@ -253,6 +253,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerrainSize,
                                            TerrainCase{320, 210, 320, 200, false},
                                            TerrainCase{320, 200, 640, 400, false}));
 
+TEST_F(SetFiles, TerrainKeyColourFillsTheUncoveredPixels) {
+  // Rows 0..99 hold only the key colour and have no record; the rows below are
+  // empty (0) except one pixel of another colour.
+  Page image(320, 200);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 320; ++x) image.set(x, y, 0x1234);
+  image.set(7, 150, 0x0800);
+  lb::LevelSpec spec;
+  spec.terrainRecord = lb::imageRecord(image, 0x1234);
+  for (bool is555 : {false, true}) {
+    box.gfx.forceFormat555(is555);
+    ASSERT_TRUE(openLevel(spec, is555 ? "key555.lev" : "key.lev"));
+    LevelCl level;
+    ASSERT_TRUE(set.readStats(level.stats, 1));
+    ASSERT_TRUE(set.readTerrain(1, level));
+    const Page& page = *box.gfx.page(level.terrainPage);
+    EXPECT_EQ(page.at(319, 99), is555 ? convert565to555(0x1234) : 0x1234);
+    EXPECT_EQ(level.terrainAt(319, 99), TERRAIN_SOLID);
+    EXPECT_EQ(level.terrainAt(0, 100), 0);
+    EXPECT_EQ(level.terrainAt(7, 150), TERRAIN_SOLID);
+  }
+  box.gfx.forceFormat555(false);
+}
+
 TEST_F(SetFiles, ObjectRecordsWithoutAStyle) {
   lb::LevelSpec spec;
   spec.objects = {lb::styleObject(42, 3, -4, 9), lb::box(BOX_ONEWAY_RIGHT, 0, 1, 2, 3)};

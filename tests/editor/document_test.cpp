@@ -619,6 +619,21 @@ TEST_F(DocumentTest, Version1FilesGoToTheImporter) {
   EXPECT_EQ(doc().hasFile, 0);  // the first Save asks for a name
 }
 
+TEST_F(DocumentTest, SuggestedFileNames) {
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {{"My Level: 2 (hard)!", "MyLevel2hard.lev"}, {"", ".lev"}, {"?!. ,", ".lev"},
+               {"\xC9t\xE9 3", "t3.lev"}};
+  for (const Case& c : cases) {
+    doc().name = c.name;
+    EXPECT_EQ(doc().suggestedFileName(), c.file) << c.name;
+  }
+  doc().hasFile = 1;
+  doc().path = box.levels("kept.lev");
+  EXPECT_EQ(doc().suggestedFileName(), box.levels("kept.lev"));
+}
+
 TEST_F(DocumentTest, NewLevelValues) {
   fillLevel();
   doc().hasFile = 1;

@@ -204,6 +204,7 @@ inline SheetSpec testGraphicsSheet() {
 inline SheetSpec testErasersSheet() {
   SheetSpec s;
   s.sheet = solidPage(8, 8, rgb565(255, 255, 255));
+  s.key = rgb565(255, 255, 255);
   paint(s.sheet, 0, 0, 4, 4, 0);
   s.sprites = {{0, 0, 4, 4}};
   return s;

@@ -253,6 +253,15 @@ TEST_F(EditorStyleTest, SpriteAtExcludesRightAndBottomEdges) {
   EXPECT_EQ(empty.spriteAt(0, 0), -1);
 }
 
+TEST_F(EditorStyleTest, SheetsFollowTheDisplayLayout) {
+  box.gfx.setFormat555(true);
+  ASSERT_TRUE(box.loadTestStyle());
+  const Page& sheet = *box.gfx.page(box.style.graphics.page);
+  EXPECT_EQ(sheet.at(0, 0), convert565to555(rgb565(160, 96, 32)));
+  const Page& erasers = *box.gfx.page(box.style.erasers.page);
+  EXPECT_EQ(erasers.at(7, 7), convert565to555(rgb565(255, 255, 255)));  // filled with the key colour
+}
+
 TEST_F(EditorStyleTest, DrawFrameMirrorsAndSkipsBlack) {
   ASSERT_TRUE(box.loadTestStyle());
   box.gfx.createPage(25, 20, 20);

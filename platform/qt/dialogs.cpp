@@ -14,9 +14,12 @@ int execAbove(QDialog& dialog) {
     if (owner->windowFlags() & Qt::WindowStaysOnTopHint)
       dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   }
-  QTimer::singleShot(0, &dialog, [&dialog] {
-    dialog.raise();
-    dialog.activateWindow();
-  });
+  // The offscreen platform has no stacking order to change.
+  if (QGuiApplication::platformName() != "offscreen") {
+    QTimer::singleShot(0, &dialog, [&dialog] {
+      dialog.raise();
+      dialog.activateWindow();
+    });
+  }
   return dialog.exec();
 }

@@ -1,17 +1,27 @@
 // The screen processes the game step starts, and the processes the game
-// driver creates. The screens, the drawing processes and the transitions are
-// added by later work; until then each factory answers null and its caller
-// goes on without it (see advall.h for what the driver does then).
+// driver creates. The drawing processes are added by later work; until then
+// their factories answer null and the driver goes on without them (see
+// advall.h).
 #include "game/app/gameapp.h"
 #include "game/process/advall.h"
+#include "game/screens/endscreens.h"
+#include "game/screens/fade.h"
+#include "game/screens/intro.h"
+#include "game/screens/menu.h"
+#include "game/screens/title.h"
 
-BaseProcCl* newIntroScreen() { return nullptr; }
-BaseProcCl* newTitleScreen() { return nullptr; }
+namespace {
+// Escape that reaches the root unconsumed opens the window menu.
+const bool menuInstalled = (BaseProcCl::setMenuFactory(newMenuProcess), true);
+}  // namespace
+
+BaseProcCl* newIntroScreen() { return new IntroProcCl(1); }
+BaseProcCl* newTitleScreen() { return new TitleProcCl(1); }
 
 BaseProcCl* newLevelView() { return nullptr; }
 BaseProcCl* newSkillPanel() { return nullptr; }
 BaseProcCl* newCursorOverlay() { return nullptr; }
-BaseProcCl* newOpeningFade(int*) { return nullptr; }
-BaseProcCl* newClosingFade(int*) { return nullptr; }
-BaseProcCl* newWonScreen() { return nullptr; }
-BaseProcCl* newLostScreen() { return nullptr; }
+BaseProcCl* newOpeningFade(int* phase) { return new FadeProcCl(1, phase); }
+BaseProcCl* newClosingFade(int* phase) { return new FadeProcCl(0, phase); }
+BaseProcCl* newWonScreen() { return new GoodEndProcCl(); }
+BaseProcCl* newLostScreen() { return new BadEndProcCl(); }

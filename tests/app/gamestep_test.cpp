@@ -110,14 +110,14 @@ TEST_F(GameStep, WithOnlyThePageFlipTheTitleStartsOnce) {
   EXPECT_TRUE(ui.quits.empty());
 }
 
-TEST_F(GameStep, WithoutATitleScreenOnlyThePageFlipStays) {
-  app.screens = GameScreens{};  // the real hooks: no screen class exists yet
+TEST_F(GameStep, TheRealTitleHookStartsTheTitleScreen) {
+  app.screens = GameScreens{};  // the real hooks
   ASSERT_TRUE(app.stepIfDue());
-  ASSERT_TRUE(app.stepIfDue());
-  EXPECT_EQ(rootTypes(), (std::vector<int>{39}));
-  EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_TRUE(ui.quits.empty());
-  EXPECT_FALSE(crashed());
+  EXPECT_EQ(rootTypes(), (std::vector<int>{5, 39}));
+  // This fixture loads no default style, which the title cannot do without.
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_EQ(ui.boxes[0].text, "Invalid Default Style File");
+  EXPECT_TRUE(crashed());
 }
 
 TEST_F(GameStep, AFailingLevelRequestShowsTheErrorAndReturnsToTheTitle) {

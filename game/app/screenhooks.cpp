@@ -1,9 +1,10 @@
 // The screen processes the game step starts, and the processes the game
-// driver creates. The drawing processes are added by later work; until then
-// their factories answer null and the driver goes on without them (see
-// advall.h).
+// driver creates.
+#include <new>
+
 #include "game/app/gameapp.h"
 #include "game/process/advall.h"
+#include "game/process/drawprocs.h"
 #include "game/screens/endscreens.h"
 #include "game/screens/fade.h"
 #include "game/screens/intro.h"
@@ -18,9 +19,9 @@ const bool menuInstalled = (BaseProcCl::setMenuFactory(newMenuProcess), true);
 BaseProcCl* newIntroScreen() { return new IntroProcCl(1); }
 BaseProcCl* newTitleScreen() { return new TitleProcCl(1); }
 
-BaseProcCl* newLevelView() { return nullptr; }
-BaseProcCl* newSkillPanel() { return nullptr; }
-BaseProcCl* newCursorOverlay() { return nullptr; }
+BaseProcCl* newLevelView() { return new (std::nothrow) DrawLevProcCl; }
+BaseProcCl* newSkillPanel() { return new (std::nothrow) DrawBarProcCl; }
+BaseProcCl* newCursorOverlay() { return new (std::nothrow) DrawCursorProcCl; }
 BaseProcCl* newOpeningFade(int* phase) { return new FadeProcCl(1, phase); }
 BaseProcCl* newClosingFade(int* phase) { return new FadeProcCl(0, phase); }
 BaseProcCl* newWonScreen() { return new GoodEndProcCl(); }

@@ -147,6 +147,6 @@ FlamerProcCl::FlamerProcCl(PibbetProcCl* pibbet, int activeFlag) : EndingProcCl(
 ExiterProcCl::ExiterProcCl(PibbetProcCl* pibbet, int activeFlag) : EndingProcCl(pibbet, activeFlag, 118, 32) {
   if (PlayingCl* play = G.playing; play && play->saved < play->released) {
     ++play->saved;
-    markPanel(PANEL_SAVED);
+    markPanel(DIRTY_SAVED);
   }
 }

@@ -15,9 +15,7 @@ using namespace pib;
 // ---- shared helpers ----------------------------------------------------------
 
 void pib::setStatus(const char* text) {
-  if (!G.update || G.update->statusText == text) return;
-  G.update->statusText = text;
-  G.update->dirty |= PANEL_STATUS;
+  if (G.update) G.update->setStatus(text);
 }
 
 void pib::plotOnMap(LevelCl& level, std::initializer_list<Point> points, uint16_t colour) {
@@ -53,7 +51,7 @@ PibbetProcCl::PibbetProcCl(int x0, int y0, int facingRight0, int gravityDown0, i
     ++play->out;
     ++play->released;
   }
-  markPanel(PANEL_OUT);
+  markPanel(DIRTY_OUT);
   addChild(new (std::nothrow) FallerProcCl(this));
 }
 
@@ -67,7 +65,7 @@ PibbetProcCl::~PibbetProcCl() {
   killRange(1, 1);
   if (PlayingCl* play = G.playing; play && play->out > 0) {
     --play->out;
-    markPanel(PANEL_OUT);
+    markPanel(DIRTY_OUT);
   }
 }
 
@@ -164,14 +162,7 @@ void recordSkill(int pibbetId, int skill) {
   event.b = 0;
   event.c = 1;
   event.d = 1;
-  // Same rule as the recorder's own append: a full array stops recording.
-  if (replay->position >= static_cast<int>(replay->records.size())) {
-    replay->recording = replay->playing = 0;
-    return;
-  }
-  replay->records[static_cast<size_t>(replay->position)] = event;
-  replay->hasRecording = 1;
-  replay->last = replay->position++;
+  replay->record(event);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace pib {
 
 inline int tick() { return G.counter ? G.counter->tick : 0; }
 inline void markPanel(int bits) {
-  if (G.update) G.update->dirty |= bits;
+  if (G.update) G.update->markDirty(bits);
 }
 // Stores a changed status text and marks it for repainting.
 void setStatus(const char* text);
@@ -29,13 +29,5 @@ inline bool oneWayAgainst(uint8_t m, int facingRight) {
 
 // Plots the points into the level's map thumbnail when it can be locked.
 void plotOnMap(LevelCl& level, std::initializer_list<Point> points, uint16_t colour);
-
-// Panel bits.
-enum : int {
-  PANEL_SKILLS = 1,
-  PANEL_STATUS = 16,
-  PANEL_OUT = 32,
-  PANEL_SAVED = 64,
-};
 
 }  // namespace pib

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/creatures/pibbet.h"
+#include "game/process/playing.h"
 
 namespace {
 SoundWatcher& watcher() {
@@ -15,8 +16,10 @@ void setSoundWatcher(SoundWatcher w) { watcher() = std::move(w); }
 
 void pibbetSound(int effect, const PibbetProcCl& pibbet) {
   if (watcher()) watcher()(effect, &pibbet);
+  playLevelEffectAt(effect, {pibbet.x, pibbet.y});
 }
 
 void levelSound(int effect, int volume, int pan) {
   if (watcher()) watcher()(effect, nullptr);
+  playLevelEffect(effect, volume, pan);
 }

@@ -54,8 +54,9 @@ class CountingObjCl : public BaseObjCl {
   bool handled_;
 };
 
+// Members are public so table-driven cases can prepare a level.
 class SimFixture : public ::testing::Test {
- protected:
+ public:
   SimFixture() : saved_(G) {
     gfx.init(30);
     gfx.setActive(true);
@@ -128,9 +129,11 @@ class SimFixture : public ::testing::Test {
     playing->pibbets.addChild(p);
     return p;
   }
-  // A pibbet standing on the ground below (x, y): it lands and becomes a
-  // walker in the first tick, which this runs.
+  // A pibbet standing on the ground below (x, y): from the next walker beat
+  // on (the tick counter a multiple of four) it lands, becomes a walker and
+  // takes its first step in that tick, which this runs.
   PibbetProcCl* walker(int x, int y, int facingRight = 1, int gravityDown = 1) {
+    alignToWalkerTick();
     PibbetProcCl* p = add(x, y, facingRight, gravityDown);
     step();
     return p;
@@ -207,7 +210,9 @@ class SimFixture : public ::testing::Test {
  private:
   void buildSprites() {
     level.standardSprites.wrapPage(gfx.createPage(256, 64, -2), 96);
-    for (int i = 0; i < 5; ++i) defineSprite(level.standardSprites, 53 + i, 1, 1, 0, 0, kDigitColour + i);
+    // Countdown digits: one pixel five rows above the pibbet (below it when
+    // placed upside down).
+    for (int i = 0; i < 5; ++i) defineSprite(level.standardSprites, 53 + i, 1, 1, 0, 5, kDigitColour + i);
     // Digger: a 9 x 2 slot around the pibbet's row and the row above.
     defineSprite(level.standardSprites, 60, 9, 2, 4, 1, 0x7777);
     // Basher strokes: 3..6 columns ahead of the pibbet, ten rows up from its feet.

@@ -1,0 +1,156 @@
+#include "game/process/update.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/app/globals.h"
+#include "game/app/systemvars.h"
+#include "game/creatures/pibbet.h"
+#include "game/data/level.h"
+#include "game/data/sprites.h"
+#include "game/media/graphics.h"
+#include "game/process/drawbar.h"
+#include "game/process/playing.h"
+
+namespace {
+
+// Blink steps advance when the timer passes this many frames at 60 per second.
+constexpr int kBlinkFrames = 5;
+
+class PanelPainter {
+ public:
+  PanelPainter(GraphicSystem& gfx, LevelCl& level, PlayingCl& play, int background, int panelPage)
+      : gfx_(gfx), level_(level), play_(play), bg_(background), page_(panelPage),
+        font_(&level.standardSprites) {}
+
+  void restore(const Rect& r) { gfx_.blit(page_, &r, bg_, &r, 0); }
+  void text(const std::string& s, const Rect& r) {
+    restore(r);
+    gfx_.drawText(page_, s, r, font_);
+  }
+
+  void skills() {
+    restore(panel::kSkills);
+    for (int i = 0; i < SKILL_COUNT; ++i)
+      gfx_.drawTwoDigitsSmall(page_, play_.skillCounts[static_cast<size_t>(i)],
+                              {panel::kSkillX + panel::kButtonWidth * i, panel::kSkillY}, font_);
+  }
+
+  void rates() {
+    restore(panel::kRates);
+    gfx_.drawTwoDigitsSmall(page_, level_.stats.releaseRate, panel::kMinimumRateAt, font_);
+    gfx_.drawTwoDigitsSmall(page_, play_.releaseRate, panel::kRateAt, font_);
+  }
+
+  void highlights(int phase) {
+    highlight(play_.selectedSkill, phase);
+    if (play_.modeButton != MODE_NONE) highlight(play_.modeButton, phase);
+  }
+
+  void number3(int value, const Rect& r) {
+    restore(r);
+    gfx_.drawThreeDigits(page_, value, {r.left, r.top}, font_);
+  }
+  void number2(int value, const Rect& r) {
+    restore(r);
+    gfx_.drawTwoDigits(page_, value, {r.left, r.top}, font_);
+  }
+
+  void map(int phase) {
+    MapRecordSt& m = level_.map;
+    if (m.mapPage >= 0 && m.liveMapPage >= 0) gfx_.blit(m.liveMapPage, nullptr, m.mapPage, nullptr, 0);
+    restore(panel::kMapArea);
+    if (m.liveMapPage >= 0 && level_.lockLiveMap()) {
+      for (ProcNode* n = play_.pibbets.firstChild(); n; n = play_.pibbets.nextChild(n)) {
+        const auto* p = static_cast<const PibbetProcCl*>(n->proc);
+        level_.plotMap(p->x, p->y, static_cast<uint16_t>(play_.mapPibbetColour));
+      }
+      gfx_.unlock();
+    }
+    Rect src{play_.view.left / panel::kMapScale - panel::kMapLeadIn, play_.view.top / panel::kMapScale, 0, 0};
+    src.right = src.left + panel::kMapPicture.width();
+    src.bottom = src.top + panel::kMapPicture.height();
+    Rect dst = panel::kMapPicture;
+    if (src.left < 0) {
+      dst.left -= src.left;
+      src.left = 0;
+    }
+    if (src.right > m.mapWidth) {
+      dst.right -= src.right - m.mapWidth;
+      src.right = m.mapWidth;
+    }
+    if (m.liveMapPage >= 0) gfx_.blit(page_, &dst, m.liveMapPage, &src, BLIT_TRANSPARENT);
+    font_->drawSprite(page_, SPRITE_MAP_FRAME + phase, panel::kMapFrameAt, SPR_TRANSPARENT);
+  }
+
+ private:
+  void highlight(int button, int phase) {
+    font_->drawSprite(page_, SPRITE_HIGHLIGHT + phase,
+                      {panel::kHighlightX + panel::kButtonWidth * button, panel::kHighlightY}, SPR_TRANSPARENT);
+  }
+
+  GraphicSystem& gfx_;
+  LevelCl& level_;
+  PlayingCl& play_;
+  int bg_, page_;
+  const SpriteSetCl* font_;
+};
+
+}  // namespace
+
+void UpdateCl::paint(int backgroundPage, int panelPage) {
+  blinkTimer += G.sys && G.sys->frameDivisor == 1 ? 1 : 2;
+  if (blinkTimer > kBlinkFrames) {
+    blinkTimer = 0;
+    blinkPhase = (blinkPhase + 1) % 4;
+    markDirty(DIRTY_MAP | DIRTY_HIGHLIGHTS);
+  }
+  if (!G.gfx || !G.level || !G.playing) return;
+  PanelPainter p(*G.gfx, *G.level, *G.playing, backgroundPage, panelPage);
+  const PlayingCl& play = *G.playing;
+  // A bit no part owns would keep the loop below from ending.
+  dirty &= DIRTY_ALL;
+  while (dirty != 0) {
+    if (dirty & DIRTY_SKILLS) {
+      clearDirty(DIRTY_SKILLS);
+      p.skills();
+      markDirty(DIRTY_HIGHLIGHTS);
+    }
+    if (dirty & DIRTY_MAP) {
+      clearDirty(DIRTY_MAP);
+      p.map(blinkPhase);
+    }
+    if (dirty & DIRTY_RATE) {
+      clearDirty(DIRTY_RATE);
+      p.rates();
+    }
+    if (dirty & DIRTY_HIGHLIGHTS) {
+      clearDirty(DIRTY_HIGHLIGHTS);
+      p.highlights(blinkPhase);
+    }
+    if (dirty & DIRTY_STATUS) {
+      clearDirty(DIRTY_STATUS);
+      p.text(statusText, panel::kStatus);
+    }
+    if (dirty & DIRTY_OUT) {
+      clearDirty(DIRTY_OUT);
+      p.number3(play.out, panel::kOut);
+    }
+    if (dirty & DIRTY_SAVED) {
+      clearDirty(DIRTY_SAVED);
+      p.number3(play.saved, panel::kSaved);
+    }
+    if (dirty & DIRTY_TIME) {
+      clearDirty(DIRTY_TIME);
+      p.number2(play.minutes, panel::kMinutes);
+      p.number2(play.seconds, panel::kSeconds);
+    }
+    if (dirty & DIRTY_LABELS) {
+      clearDirty(DIRTY_LABELS);
+      p.text("Out", panel::kOutLabel);
+      p.text("In", panel::kInLabel);
+      p.text("Time", panel::kTimeLabel);
+      p.text(":", panel::kColon);
+    }
+  }
+}

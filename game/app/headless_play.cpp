@@ -196,6 +196,11 @@ bool HeadlessPlay::load(const std::string& path, int number, std::string& error,
     error = "not a .lev or .set file";
     return false;
   }
+  // A second load is a new attempt: the old driver goes, the replay stays.
+  root_->killRange(1, 1);
+  driver_ = nullptr;
+  refused_.clear();
+  nextAction_ = 0;
   const std::string folder = folderOfPath(path);
   sys_ = std::make_unique<SystemVars>(folder);
   sys_->writeOnExit = false;

@@ -82,7 +82,8 @@ class HeadlessPlay {
   // Loads level `number` of a .lev or .set file. Styles are looked up in the
   // Styles folder of the program folder the file lies in (the file's folder,
   // or the one above a Levels or Sets folder), or in stylesFolder when given.
-  // False with the reason in error.
+  // False with the reason in error. Loading again starts a new attempt (the
+  // same level again is a retry, which replays the last attempt).
   bool load(const std::string& path, int number, std::string& error, const std::string& stylesFolder = {});
   void seed(uint32_t s);
 

@@ -42,6 +42,8 @@ auto Cwm_GameHost::frozen(Run run) {
   const int was = game_.gameWindowActive;
   game_.setWindowActive(0);
   auto result = run();
+  // The window takes the keyboard back, so its accelerators work at once.
+  if (wnd_ && wnd_->isVisible()) wnd_->activateWindow();
   game_.setWindowActive(was);
   return result;
 }
@@ -59,6 +61,8 @@ int Cwm_GameHost::run() {
       wnd_->showWindowedMode();
     else
       wnd_->showFullScreenMode();
+    // Without a window manager nothing else gives the new window the keyboard.
+    wnd_->activateWindow();
     runner_->wake();
     inMainLoop_ = true;
     QCoreApplication::exec();

@@ -45,6 +45,8 @@ std::array<QPixmap, 3> treeImages();
 // Shows a page of the graphic system unscaled at its top left corner, cut to
 // its own size.
 class Cwm_MapPreview : public QWidget {
+  Q_OBJECT
+
  public:
   explicit Cwm_MapPreview(QWidget* parent);
   void setPage(int page) {
@@ -62,6 +64,8 @@ class Cwm_MapPreview : public QWidget {
 
 // The dialog's controls ("CHOOSELEVEL"); object names are the control ids.
 class Cwm_ChooseLevelBaseDlg : public QDialog {
+  Q_OBJECT
+
  public:
   explicit Cwm_ChooseLevelBaseDlg(QWidget* parent);
 
@@ -76,6 +80,8 @@ class Cwm_ChooseLevelBaseDlg : public QDialog {
 };
 
 class Cwm_ChooseLevelDlg : public Cwm_ChooseLevelBaseDlg {
+  Q_OBJECT
+
  public:
   explicit Cwm_ChooseLevelDlg(QWidget* parent);
   ~Cwm_ChooseLevelDlg() override;

@@ -18,6 +18,8 @@ extern const char* const kBufferModeLabels[6];
 
 // The dialog's controls ("OPTIONS"); object names are the control ids.
 class Cwm_OptionsBaseDlg : public QDialog {
+  Q_OBJECT
+
  public:
   explicit Cwm_OptionsBaseDlg(QWidget* parent);
 
@@ -38,6 +40,8 @@ class Cwm_OptionsBaseDlg : public QDialog {
 };
 
 class Cwm_OptionsDlg : public Cwm_OptionsBaseDlg {
+  Q_OBJECT
+
  public:
   Cwm_OptionsDlg(const OptionsValues& values, QWidget* parent);
   // The values the controls show now.

@@ -15,6 +15,8 @@ std::vector<std::string> viewStatsLines();
 
 // The dialog's controls ("VIEWSTATS"); object names are the control ids.
 class Cwm_ViewStatsLevelBaseDlg : public QDialog {
+  Q_OBJECT
+
  public:
   explicit Cwm_ViewStatsLevelBaseDlg(QWidget* parent);
 
@@ -24,6 +26,8 @@ class Cwm_ViewStatsLevelBaseDlg : public QDialog {
 };
 
 class Cwm_ViewStatsLevelDlg : public Cwm_ViewStatsLevelBaseDlg {
+  Q_OBJECT
+
  public:
   explicit Cwm_ViewStatsLevelDlg(QWidget* parent);
 };

@@ -1,11 +1,13 @@
 #include "game/app/cwm_mainwnd.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 #include "game/app/commands.h"
 #include "game/app/gameapp.h"
@@ -106,6 +108,11 @@ void Cwm_MainWnd::loadGameMenu() {
     // reaches command(), which applies the rule at that moment.
     connect(m, &QMenu::aboutToHide, this, [this] {
       for (QAction* a : actions_) a->setEnabled(true);
+      // A platform that made the popup the active window leaves none active
+      // when it closes; the game window takes the keyboard back.
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !QApplication::activePopupWidget()) activateWindow();
+      });
     });
   }
 }

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -256,14 +257,38 @@ TEST_F(Road, TitleChooseIntroPlayWonAndTheNextLevel) {
     waitFor([] { return G.counter->tick >= 420; });
     p.screenshot("play");
 
-    // The window menu over the frozen game, and the commands from it.
+    // The window menu over the frozen game, and a command chosen from it.
     p.key(Qt::Key_Escape);
     ASSERT_TRUE(waitFor([] { return process<BaseProcCl>(4) != nullptr; }));
-    EXPECT_TRUE(p.window()->gameMenuBar()->isVisible());
+    OverlayMenuBar* bar = p.window()->gameMenuBar();
+    EXPECT_TRUE(bar->isVisible());
     const int frozenAt = G.counter->tick;
     waitFor([] { return false; }, 200);
     EXPECT_EQ(G.counter->tick, frozenAt);
     p.screenshot("menu");
+    QAction* hintsTitle = bar->actions().at(2);
+    ASSERT_EQ(hintsTitle->text(), "&Hints");
+    QMenu* hints = hintsTitle->menu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(hintsTitle).center());
+    ASSERT_TRUE(waitFor([hints] { return hints->isVisible(); }, 3000));
+    QAction* first = p.window()->commandAction(CMD_FIRST_HINT);
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_FALSE(p.window()->commandAction(CMD_NEXT_HINT)->isEnabled());
+    EXPECT_FALSE(p.window()->commandAction(CMD_STOP_HINTS)->isEnabled());
+    p.screenshot("menu-hints");
+    QTest::mouseClick(hints, Qt::LeftButton, {}, hints->actionGeometry(first).center());
+    EXPECT_EQ(G.playing->hintsOn, 1);
+    EXPECT_EQ(G.playing->hintIndex, 1);
+    // The hint command closes the menu.
+    EXPECT_EQ(process<BaseProcCl>(4), nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    waitFor([frozenAt] { return G.counter->tick >= frozenAt + 10; });
+    p.screenshot("hint");
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(G.playing->hintsOn, 0);
+
+    p.key(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([] { return process<BaseProcCl>(4) != nullptr; }));
     p.whenDialog<Cwm_ViewStatsLevelDlg>([&p](Cwm_ViewStatsLevelDlg& d) {
       auto* list = d.findChild<QListWidget*>("10019");
       EXPECT_EQ(list->item(0)->text(), "Level 1: Quick Dig");
@@ -274,7 +299,7 @@ TEST_F(Road, TitleChooseIntroPlayWonAndTheNextLevel) {
     p.key(Qt::Key_V, Qt::ControlModifier);
     // The statistics close the menu too.
     EXPECT_EQ(process<BaseProcCl>(4), nullptr);
-    EXPECT_FALSE(p.window()->gameMenuBar()->isVisible());
+    EXPECT_FALSE(bar->isVisible());
 
     p.whenDialog<Cwm_OptionsDlg>([&p](Cwm_OptionsDlg& d) {
       EXPECT_EQ(d.windowTitle(), "Change Options");
@@ -283,11 +308,7 @@ TEST_F(Road, TitleChooseIntroPlayWonAndTheNextLevel) {
     });
     p.key(Qt::Key_O, Qt::ControlModifier);
 
-    // A hint, centred, then fast forward to the end.
-    p.key(Qt::Key_H, Qt::ControlModifier);
-    EXPECT_EQ(G.playing->hintsOn, 1);
-    EXPECT_EQ(G.playing->hintIndex, 1);
-    p.key(Qt::Key_S, Qt::ControlModifier);
+    // Fast forward to the end.
     p.key(Qt::Key_Return);
     EXPECT_EQ(G.playing->speed, 6);
 

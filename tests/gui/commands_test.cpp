@@ -1,6 +1,7 @@
 // The window commands without a window: their enable rules for the states of
 // the game, their actions, centring the view on a hint, and the settings the
 // Options dialog applies.
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -13,6 +14,8 @@
 #include "game/app/replay.h"
 #include "game/app/ui.h"
 #include "game/creatures/objects.h"
+#include "game/media/music.h"
+#include "game/media/sound.h"
 #include "game/process/advall.h"
 #include "game_world.h"
 
@@ -366,6 +369,54 @@ TEST_F(Options, ALongUserNameIsCutToFortyFiveCharacters) {
   v.userName = std::string(60, 'n');
   applyOptions(v, nullptr);
   EXPECT_EQ(box.sys->userName, std::string(45, 'n'));
+}
+
+TEST_F(Options, SwitchingMusicOnTheTitleScreenStopsAndRestartsTheTitlePiece) {
+  const std::string bundled = std::string(ZAB_BINARY_DIR) + "/content/out/Styles/Default.sty";
+  std::FILE* f = std::fopen(bundled.c_str(), "rb");
+  if (!f) GTEST_SKIP() << "bundled styles not built";
+  std::vector<uint8_t> bytes;
+  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(f);
+  SoundSystem sound;
+  ASSERT_TRUE(sound.initSilent(kGameEffectSlots));
+  if (!sound.prepareSynth()) GTEST_SKIP() << "no soundfont";
+  G.sound = &sound;
+  ASSERT_TRUE(box.write("Styles", "Default.sty", bytes));
+  ASSERT_TRUE(box.defaultStyle->open("Default.sty", 0));
+  ASSERT_TRUE(box.defaultStyle->loadMedia());
+  BaseProcCl root(1);
+  G.root = &root;
+  ProcNode* title = root.addChild(new TypedProc(5));
+  SystemVars& s = *box.sys;
+  s.musicOn = 1;
+  startStylePiece(*box.defaultStyle, s);
+  ASSERT_EQ(sound.musicPlaying, 1);
+
+  OptionsValues v = readOptions();
+  v.musicOn = 0;
+  applyOptions(v, nullptr);
+  EXPECT_EQ(s.musicOn, 0);
+  EXPECT_EQ(sound.musicPlaying, 0);
+  EXPECT_EQ(sound.musicOpen, 0);
+  v.musicOn = 1;
+  applyOptions(v, nullptr);
+  EXPECT_EQ(sound.musicPlaying, 1);
+
+  // On the intro screen there is neither title nor level music to switch.
+  stopStylePiece(*box.defaultStyle);
+  root.removeChild(title);
+  root.addChild(new TypedProc(6));
+  v.musicOn = 0;
+  applyOptions(v, nullptr);
+  v.musicOn = 1;
+  applyOptions(v, nullptr);
+  EXPECT_EQ(s.musicOn, 1);
+  EXPECT_EQ(sound.musicPlaying, 0);
+
+  stopStylePiece(*box.defaultStyle);
+  G.root = nullptr;
+  G.sound = nullptr;
 }
 
 }  // namespace

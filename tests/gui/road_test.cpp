@@ -262,6 +262,9 @@ TEST_F(Road, TitleChooseIntroPlayWonAndTheNextLevel) {
     ASSERT_TRUE(waitFor([] { return process<BaseProcCl>(4) != nullptr; }));
     OverlayMenuBar* bar = p.window()->gameMenuBar();
     EXPECT_TRUE(bar->isVisible());
+    // The system arrow while the menu is up; the game draws its own pointer otherwise.
+    p.move(300, 300);
+    EXPECT_EQ(p.window()->cursor().shape(), Qt::ArrowCursor);
     const int frozenAt = G.counter->tick;
     waitFor([] { return false; }, 200);
     EXPECT_EQ(G.counter->tick, frozenAt);
@@ -282,6 +285,8 @@ TEST_F(Road, TitleChooseIntroPlayWonAndTheNextLevel) {
     // The hint command closes the menu.
     EXPECT_EQ(process<BaseProcCl>(4), nullptr);
     EXPECT_FALSE(bar->isVisible());
+    p.move(310, 300);
+    EXPECT_EQ(p.window()->cursor().shape(), Qt::BlankCursor);
     waitFor([frozenAt] { return G.counter->tick >= frozenAt + 10; });
     p.screenshot("hint");
     p.key(Qt::Key_S, Qt::ControlModifier);

@@ -78,19 +78,23 @@ bool decodeRunRecords(const uint8_t* data, size_t size, bool is555, Page& page) 
   }
 }
 
-bool decodeImageRecord(InStream& in, bool is555, Page& out, int maxSide, ImageRecordHeader* hdr) {
-  ImageRecordHeader h;
+bool readImageRecordHeader(InStream& in, ImageRecordHeader& h, int maxSide) {
   h.version = in.u8();
   h.width = in.u16();
   h.height = in.u16();
   h.background = in.u16();
   h.compressed = in.u32();
   h.uncompressed = in.u32();
+  return in.ok() && h.version == 1 && h.width >= 1 && h.height >= 1 && h.width <= maxSide &&
+         h.height <= maxSide && h.compressed <= in.remaining() &&
+         h.uncompressed <= maxRunDataSize(h.width, h.height);
+}
+
+bool decodeImageRecord(InStream& in, bool is555, Page& out, int maxSide, ImageRecordHeader* hdr) {
+  ImageRecordHeader h;
+  bool good = readImageRecordHeader(in, h, maxSide);
   if (hdr) *hdr = h;
-  if (!in.ok() || h.version != 1) return false;
-  if (h.width < 1 || h.height < 1 || h.width > maxSide || h.height > maxSide) return false;
-  if (h.compressed > in.remaining()) return false;
-  if (h.uncompressed > maxRunDataSize(h.width, h.height)) return false;
+  if (!good) return false;
 
   // An allocation failure fails the load; it is never fatal.
   try {

@@ -19,6 +19,11 @@ struct ImageRecordHeader {
 // Largest inflated size the run records of a width x height image can need.
 uint64_t maxRunDataSize(int width, int height);
 
+// Reads a record header at the stream position. True for a version-1 record
+// of 1..maxSide pixels a side whose compressed data the stream holds and whose
+// inflated size the image can need. The header is filled in either way.
+bool readImageRecordHeader(InStream& in, ImageRecordHeader& header, int maxSide);
+
 // Reads one record at the stream position and decodes it into out (which is
 // resized to the image). Colours are converted to 5-5-5 when is555. Refuses a
 // version other than 1, a size of 0 or above maxSide, lengths the stream or

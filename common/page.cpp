@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool insidePage(const Rect& r, const Page& p) {
@@ -96,7 +100,15 @@ void blitPage(Page& dst, const Rect* dstRect, const Page& srcIn, const Rect* src
         const uint16_t* sq = sp + ((rel + i) >> 1);
         const int pairs = (n - i) / 2;
         uint16_t* dq = dp + i;
-        for (int k = 0; k < pairs; ++k) {
+        int k = 0;
+#ifdef __SSE2__
+        for (; k + 8 <= pairs; k += 8) {
+          __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sq + k));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dq + 2 * k), _mm_unpacklo_epi16(v, v));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dq + 2 * k + 8), _mm_unpackhi_epi16(v, v));
+        }
+#endif
+        for (; k < pairs; ++k) {
           uint32_t twice = sq[k] * 0x10001u;
           std::memcpy(dq + 2 * k, &twice, 4);
         }

@@ -1,7 +1,9 @@
 // Feeds bytes as one compressed image record to the game's decoder, once on a
-// 5-6-5 display and once on a forced 5-5-5 one. Besides surviving, both loads
-// must agree: the same success, the size the header gives, the stream left
-// right after the record, and every 5-5-5 pixel the conversion of the 5-6-5 one.
+// 5-6-5 display and once on a forced 5-5-5 one, and to the editor's decoder
+// in both layouts. Besides surviving, the loads must agree: the same success,
+// the size the header gives, the stream left right after the record, every
+// 5-5-5 pixel the conversion of the 5-6-5 one, and the editor's page equal to
+// the game's.
 //
 // Mutations rarely get through zlib's checksum, so the same bytes are also
 // walked as inflated run records (after four bytes giving a page size), which
@@ -12,9 +14,16 @@
 #include "common/bytes.h"
 #include "common/imagecodec.h"
 #include "common/page.h"
+#include "editor/document/graphicslayer.h"
+#include "editor/document/imageread.h"
 #include "game/media/graphics.h"
 
 namespace {
+
+GraphicsLayer& editorGraphics() {
+  static GraphicsLayer g;
+  return g;
+}
 
 GraphicSystem& graphics() {
   static GraphicSystem g;
@@ -53,6 +62,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   g.forceFormat555(false);
   check((pages[0] < 0) == (pages[1] < 0));
+
+  GraphicsLayer& e = editorGraphics();
+  for (int f = 0; f < 2; ++f) {
+    e.setFormat555(f == 1);
+    MemInStream in(data, size);
+    int page = -1, w = 0, h = 0;
+    bool ok = readImageToPage(e, in, page, w, h, false);
+    check(ok == (pages[f] >= 0));
+    if (!ok) continue;
+    check(in.tell() == ends[f]);
+    const Page* mine = e.page(page);
+    check(mine && mine->width == w && mine->height == h && mine->pixels == g.page(pages[f])->pixels);
+    e.freePage(page);
+  }
+  e.setFormat555(false);
   if (pages[0] < 0) return 0;
 
   const Page* a = g.page(pages[0]);

@@ -9,22 +9,14 @@
 bool readImageToPage(GraphicsLayer& gfx, InStream& in, int& page, int& width, int& height,
                      bool fillWithZero, int maxSide) {
   ImageRecordHeader h;
-  h.version = in.u8();
-  h.width = in.u16();
-  h.height = in.u16();
-  h.background = in.u16();
-  h.compressed = in.u32();
-  h.uncompressed = in.u32();
+  bool good = readImageRecordHeader(in, h, maxSide);
   width = h.width;
   height = h.height;
   if (page >= 0) {
     gfx.freePage(page);
     page = -1;
   }
-  if (!in.ok() || h.version != 1) return false;
-  if (h.width < 1 || h.height < 1 || h.width > maxSide || h.height > maxSide) return false;
-  if (h.compressed > in.remaining()) return false;
-  if (h.uncompressed > maxRunDataSize(h.width, h.height)) return false;
+  if (!good) return false;
   uint16_t key = gfx.is555() ? convert565to555(h.background) : h.background;
 
   std::vector<uint8_t> packed(h.compressed);

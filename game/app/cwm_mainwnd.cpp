@@ -78,7 +78,7 @@ QImage Cwm_MainWnd::surfaceFrame() {
                 front->width * 2, G.gfx->is555() ? QImage::Format_RGB555 : QImage::Format_RGB16);
 }
 
-void Cwm_MainWnd::showFrame(const Page&) { update(); }
+void Cwm_MainWnd::showFrame(const Page&) { frameChanged(); }
 
 void Cwm_MainWnd::closeEvent(QCloseEvent* e) {
   e->accept();

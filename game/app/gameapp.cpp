@@ -154,6 +154,7 @@ bool GameApp::create(const GameStartOptions& o) {
   activateGame(1);
   G.root->addChild(new (std::nothrow) PageFlipProcCl);
   if (crashed()) return false;
+  applyStartLevelHook(screens);
   gameWindowActive = 1;
   return true;
 }

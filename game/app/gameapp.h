@@ -35,6 +35,12 @@ struct GameScreens {
   std::function<BaseProcCl*()> title = newTitleScreen;
 };
 
+// Test hook (game/app/screenhooks.cpp): with ZABRUN2_START_LEVEL=FILE[:N] in
+// the environment (FILE a name in Levels or Sets, N from 1, 1 when left out),
+// requests that level and starts the game driver for it in place of the intro
+// screen, so play begins at the first frame. Nothing happens without it.
+void applyStartLevelHook(GameScreens& screens);
+
 // Sets the graphics system's and then the root process's active flag; either
 // is skipped when its object does not exist.
 void activateGame(int flag);

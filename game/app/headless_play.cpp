@@ -212,13 +212,18 @@ bool HeadlessPlay::load(const std::string& path, int number, std::string& error,
   sys_->mouseY = kParkY;
   G.sys = sys_.get();
   set_->setFolderOverride(folder);
-  if (!set_->openSet(baseName(path))) {
-    error = "not a readable set or level file";
-    return false;
-  }
-  if (number < 1 || number > set_->levelCount()) {
-    error = "no level " + std::to_string(number) + " (the file has " + std::to_string(set_->levelCount()) + ")";
-    return false;
+  {
+    // Counted on a set of its own: startLevel tells a retry by the set it finds open.
+    SetCl probe;
+    probe.setFolderOverride(folder);
+    if (!probe.openSet(baseName(path))) {
+      error = "not a readable set or level file";
+      return false;
+    }
+    if (number < 1 || number > probe.levelCount()) {
+      error = "no level " + std::to_string(number) + " (the file has " + std::to_string(probe.levelCount()) + ")";
+      return false;
+    }
   }
   if (!startLevel(baseName(path), number)) {
     error = "Invalid Level (or missing style file)";

@@ -6,7 +6,7 @@
 #include "game/creatures/pibbetenv.h"
 #include "game/creatures/pibbetsound.h"
 
-using namespace pib;
+using namespace creature;
 
 BehaviourProcCl::BehaviourProcCl(PibbetProcCl* pibbet, int activeFlag) : BaseProcCl(activeFlag), pib(pibbet) {}
 

@@ -6,7 +6,7 @@
 #include "game/creatures/pibbetsound.h"
 #include "game/data/sprites.h"
 
-using namespace pib;
+using namespace creature;
 
 // ---- blocker --------------------------------------------------------------------
 

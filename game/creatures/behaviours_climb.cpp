@@ -5,7 +5,7 @@
 #include "game/creatures/pibbetenv.h"
 #include "game/creatures/pibbetsound.h"
 
-using namespace pib;
+using namespace creature;
 
 namespace {
 

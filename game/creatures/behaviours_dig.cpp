@@ -9,7 +9,7 @@
 #include "game/creatures/pibbetsound.h"
 #include "game/media/graphics.h"
 
-using namespace pib;
+using namespace creature;
 
 namespace {
 

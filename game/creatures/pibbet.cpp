@@ -10,15 +10,15 @@
 #include "game/creatures/pibbetsound.h"
 #include "game/media/graphics.h"
 
-using namespace pib;
+using namespace creature;
 
 // ---- shared helpers ----------------------------------------------------------
 
-void pib::setStatus(const char* text) {
+void creature::setStatus(const char* text) {
   if (G.update) G.update->setStatus(text);
 }
 
-void pib::plotOnMap(LevelCl& level, std::initializer_list<Point> points, uint16_t colour) {
+void creature::plotOnMap(LevelCl& level, std::initializer_list<Point> points, uint16_t colour) {
   if (!G.gfx || !level.lockMap()) return;
   for (Point p : points) level.plotMap(p.x, p.y, colour);
   G.gfx->unlock();

@@ -92,7 +92,10 @@ class PibbetProcCl : public BaseProcCl {
   // behaviour), else the first at all; null when there is none.
   BaseProcCl* behaviour();
   // Its type, 0 when there is none.
-  int behaviourType() { return behaviour() ? behaviour()->type() : 0; }
+  int behaviourType() {
+    BaseProcCl* b = behaviour();
+    return b ? b->type() : 0;
+  }
   bool hasChildOfType(int type) { return findChild(type) != nullptr; }
   // Sets the fall distance of the pibbet's faller, if it falls, back to 0.
   void resetFallDistance();

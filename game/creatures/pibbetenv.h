@@ -11,7 +11,7 @@
 #include "game/process/playing.h"
 #include "game/process/update.h"
 
-namespace pib {
+namespace creature {
 
 inline int tick() { return G.counter ? G.counter->tick : 0; }
 inline void markPanel(int bits) {
@@ -30,4 +30,4 @@ inline bool oneWayAgainst(uint8_t m, int facingRight) {
 // Plots the points into the level's map thumbnail when it can be locked.
 void plotOnMap(LevelCl& level, std::initializer_list<Point> points, uint16_t colour);
 
-}  // namespace pib
+}  // namespace creature

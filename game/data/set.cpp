@@ -181,17 +181,9 @@ bool SetCl::terrainSection(int number, LevelCl& level) {
     return false;
   }
   ImageRecordHeader h;
-  h.version = stream.u8();
-  h.width = stream.u16();
-  h.height = stream.u16();
-  h.background = stream.u16();
-  h.compressed = stream.u32();
-  h.uncompressed = stream.u32();
   // The terrain has the level's own size, which lies in the limits.
-  if (!stream.ok() || h.version != 1 || h.width < LEVEL_MIN_WIDTH || h.height < LEVEL_MIN_HEIGHT ||
-      h.width > LEVEL_MAX_SIDE || h.height > LEVEL_MAX_SIDE || h.width != level.stats.width ||
-      h.height != level.stats.height || h.compressed > stream.remaining() ||
-      h.uncompressed > maxRunDataSize(h.width, h.height))
+  if (!readImageRecordHeader(stream, h, LEVEL_MAX_SIDE) || h.width < LEVEL_MIN_WIDTH ||
+      h.height < LEVEL_MIN_HEIGHT || h.width != level.stats.width || h.height != level.stats.height)
     return fail();
   packed_.resize(h.compressed);
   runs_.resize(std::max<size_t>(h.uncompressed, 1));

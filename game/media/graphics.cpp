@@ -230,6 +230,7 @@ int GraphicSystem::lockedPitch() const {
 }
 
 void GraphicSystem::darkenRect(int index, int amount, const Rect* rect) {
+  if (!valid(index)) return;
   lock(index);
   if (lockedPage_ == index) darkenPage(*pages_[static_cast<size_t>(index)], amount, rect, is555_);
   unlock();

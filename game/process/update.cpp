@@ -1,6 +1,5 @@
 #include "game/process/update.h"
 
-#include <algorithm>
 #include <string>
 
 #include "game/app/globals.h"

@@ -1,6 +1,7 @@
 #include "game/screens/endscreens.h"
 
 #include <cstdio>
+#include <new>
 
 #include "common/rng.h"
 #include "game/app/globals.h"
@@ -90,7 +91,7 @@ ResultScreenProcCl::ResultScreenProcCl(bool won, int image) : PictureScreenProcC
   drawLevelText(page, rhyme.line2, {5, 334, 640, 352});
   drawLevelText(page, "Left Click to Go On or Right Click to Exit", {5, 458, 640, 476});
 
-  addChild(new FadeProcCl(1, &phase));
+  addChild(new (std::nothrow) FadeProcCl(1, &phase));
 }
 
 GoodEndProcCl::GoodEndProcCl() : ResultScreenProcCl(true, 3) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "common/rng.h"
@@ -63,7 +64,7 @@ void IntroProcCl::compose() {
   drawLevelText(page, s.intro, {4, 260, 634, 454});
   drawLevelText(page, "Left Click to Play or Right Click to Exit", {4, 458, 640, 476});
 
-  addChild(new FadeProcCl(1, &phase));
+  addChild(new (std::nothrow) FadeProcCl(1, &phase));
 }
 
 void IntroProcCl::animate() {
@@ -84,7 +85,7 @@ int IntroProcCl::run(BaseProcCl* parent) {
   if (phase == FADE_CLOSED) {
     if (!exitRequested) {
       BaseProcCl* root = G.root ? G.root : parent;
-      if (root) root->addChild(new AdvAllProcCl());
+      if (root) root->addChild(new (std::nothrow) AdvAllProcCl());
     }
     return PROC_REMOVE;
   }

@@ -1,5 +1,7 @@
 #include "game/screens/menu.h"
 
+#include <new>
+
 #include "game/app/globals.h"
 #include "game/app/ui.h"
 #include "game/media/graphics.h"
@@ -39,4 +41,4 @@ int MenuProcCl::key(int code) {
   return code == KEY_ESCAPE ? PROC_REMOVE | PROC_STOP : PROC_STOP;
 }
 
-BaseProcCl* newMenuProcess() { return new MenuProcCl(1); }
+BaseProcCl* newMenuProcess() { return new (std::nothrow) MenuProcCl(1); }

@@ -1,5 +1,7 @@
 #include "game/screens/picturescreen.h"
 
+#include <new>
+
 #include "game/app/crash.h"
 #include "game/app/globals.h"
 #include "game/data/style.h"
@@ -45,7 +47,7 @@ void PictureScreenProcCl::showPage() {
 
 void PictureScreenProcCl::close(bool leave) {
   if (leave) exitRequested = 1;
-  addChild(new FadeProcCl(0, &phase));
+  addChild(new (std::nothrow) FadeProcCl(0, &phase));
 }
 
 int PictureScreenProcCl::mouse(int event) {

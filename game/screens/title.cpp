@@ -1,5 +1,7 @@
 #include "game/screens/title.h"
 
+#include <new>
+
 #include "common/rng.h"
 #include "game/app/crash.h"
 #include "game/app/globals.h"
@@ -30,7 +32,7 @@ TitleProcCl::TitleProcCl(int activeFlag) : BaseProcCl(activeFlag) {
   for (AnimPibbetSt& a : anims) startPibbet(a, true);
 
   phase = 0;
-  addChild(new FadeProcCl(1, &phase));
+  addChild(new (std::nothrow) FadeProcCl(1, &phase));
   if (style && G.sys) startStylePiece(*style, *G.sys);
 }
 
@@ -94,7 +96,7 @@ int TitleProcCl::run(BaseProcCl*) {
 int TitleProcCl::start() {
   if (!G.nextLevel || !G.nextLevel->requested) gameUi().chooseLevelDialog();
   if (G.nextLevel && G.nextLevel->requested) {
-    addChild(new FadeProcCl(0, &phase));
+    addChild(new (std::nothrow) FadeProcCl(0, &phase));
     return PROC_STOP;
   }
   return 0;

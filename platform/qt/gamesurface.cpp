@@ -81,17 +81,40 @@ bool GameSurface::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void GameSurface::paintEvent(QPaintEvent*) {
+QRegion GameSurface::syncFrame(const QImage& frame) {
+  const QRect picture = pictureRect();
+  return cache_.update(frame, picture.size()).translated(picture.topLeft());
+}
+
+void GameSurface::frameChanged() {
+  const QImage frame = client_ ? client_->surfaceFrame() : QImage();
+  const QRegion changed = syncFrame(frame);
+  if (!cache_.valid())
+    update();
+  else if (!changed.isEmpty())
+    update(changed);
+}
+
+void GameSurface::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   QRect picture = pictureRect();
   QImage frame = client_ ? client_->surfaceFrame() : QImage();
+  // Changes nobody asked to show yet (the picture changed without
+  // frameChanged) are shown in a paint of their own.
+  const QRegion missed = syncFrame(frame).subtracted(e->region());
+  if (!missed.isEmpty()) update(missed);
   // Black bars; the picture area is painted over in full.
   QRegion bars = QRegion(rect()).subtracted(frame.isNull() ? QRegion() : QRegion(picture));
   for (const QRect& r : bars) p.fillRect(r, Qt::black);
-  if (!frame.isNull()) {
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(picture, frame);
+  if (frame.isNull()) return;
+  if (cache_.valid()) {
+    // The scaled copy, one to one: only the asked-for part is copied.
+    for (const QRect& r : e->region().intersected(picture))
+      p.drawImage(r.topLeft(), cache_.image(), r.translated(-picture.topLeft()));
+    return;
   }
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(picture, frame);
 }
 
 void GameSurface::askCursor() {

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include "platform/qt/gamesurface_cache.h"
+
 // The largest rectangle of the logical picture's shape centred in the area.
 QRect letterboxRect(QSize area, QSize logical);
 // A widget position in logical pixels, clamped to the picture.
@@ -49,6 +51,10 @@ class GameSurface : public QWidget {
   void toggleWindowedMode();
   bool windowedMode() const { return windowed_; }
 
+  // The client's picture may have changed: repaints the parts of the window
+  // whose pixels did (a plain update() repaints all of it).
+  void frameChanged();
+
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
@@ -67,8 +73,11 @@ class GameSurface : public QWidget {
  private:
   void askCursor();
   void sendMouse(int code, QPointF position);
+  // Brings the scaled copy up to date; the changed part in widget coordinates.
+  QRegion syncFrame(const QImage& frame);
 
   GameSurfaceClient* client_ = nullptr;
   QSize logical_;
   bool windowed_ = false;
+  ScaledFrameCache cache_;
 };

@@ -112,6 +112,8 @@ TEST_F(GameStep, WithOnlyThePageFlipTheTitleStartsOnce) {
 
 TEST_F(GameStep, TheRealTitleHookStartsTheTitleScreen) {
   app.screens = GameScreens{};  // the real hooks
+  G.sys = new SystemVars(dir.path());  // the crash log goes to the test's folder
+  G.sys->writeOnExit = false;
   ASSERT_TRUE(app.stepIfDue());
   EXPECT_EQ(rootTypes(), (std::vector<int>{5, 39}));
   // This fixture loads no default style, which the title cannot do without.

@@ -91,6 +91,21 @@ TEST_F(AtomicFileTest, FailuresAndDiscardsLeaveTheOldFile) {
   EXPECT_EQ(entries(), std::vector<std::string>{"level.lev"});  // no temporary left
 }
 
+TEST_F(AtomicFileTest, WriteAtFillsInBytesAlreadyWritten) {
+  AtomicFile f;
+  ASSERT_TRUE(f.open(target));
+  ASSERT_TRUE(f.write(std::vector<uint8_t>{0, 0, 0, 0, 9, 9}));
+  uint8_t pos[4] = {6, 0, 0, 0};
+  EXPECT_TRUE(f.writeAt(0, pos, 4));
+  EXPECT_TRUE(f.writeAt(6, pos, 0));   // at the end, nothing
+  EXPECT_FALSE(f.writeAt(4, pos, 4));  // would reach past what was written
+  EXPECT_FALSE(f.writeAt(7, pos, 0));
+  EXPECT_EQ(f.written(), 6u);
+  ASSERT_TRUE(f.write(std::vector<uint8_t>{7}));
+  ASSERT_TRUE(f.commit());
+  EXPECT_EQ(contents(), (std::vector<uint8_t>{6, 0, 0, 0, 9, 9, 7}));
+}
+
 TEST_F(AtomicFileTest, MissingFolderFails) {
   EXPECT_FALSE(writeFileAtomic(dir + "no/such/file", std::vector<uint8_t>{1}));
   AtomicFile f;

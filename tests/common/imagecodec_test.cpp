@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "common/rng.h"
@@ -135,18 +136,15 @@ TEST(ImageRecord, WritesNothingOutsideThePage) {
 
 // A long chain of runs moves x far beyond any page and any int.
 TEST(ImageRecord, LongRunChainsStayDefined) {
-  Runs r;
-  r.byte(1).byte(0).byte(0).byte(0).byte(0);
-  const int steps = 9'000'000;  // 9e6 * 255 > 2^31
-  std::vector<uint8_t> bytes = r.bytes();
-  bytes.reserve(bytes.size() + 3 * steps + 2);
-  bytes.push_back(255);
-  for (int i = 0; i < steps; ++i) {
-    bytes.push_back(0x34);
-    bytes.push_back(0x12);
-    bytes.push_back(i + 1 < steps ? 255 : 0);
-  }
-  bytes.push_back(0);
+  const size_t steps = 8'500'000;  // 8.5e6 * 255 > 2^31
+  // Type 1 at (0, 0), then count 255 and colour 0x1234 again and again.
+  std::vector<uint8_t> bytes(6 + 3 * steps + 1);
+  const uint8_t head[6] = {1, 0, 0, 0, 0, 255};
+  std::memcpy(bytes.data(), head, 6);
+  const uint8_t step[3] = {0x34, 0x12, 255};
+  for (size_t i = 0; i < steps; ++i) std::memcpy(bytes.data() + 6 + 3 * i, step, 3);
+  bytes[bytes.size() - 2] = 0;  // the last count ends the record
+  bytes[bytes.size() - 1] = 0;  // end of data
   Page page(2048, 2048);
   EXPECT_TRUE(decodeRunRecords(bytes.data(), bytes.size(), false, page));
   EXPECT_EQ(page.at(0, 0), 0x1234);

@@ -148,6 +148,34 @@ TEST(BlitPage, ClippingMatchesTheUnclippedPicture) {
   }
 }
 
+// The double-width stretch of the level view has its own fast path: every
+// source pixel must become a 2 x 2 block, whatever the clipping.
+TEST(BlitPage, DoubleSizeMakesTwoByTwoBlocks) {
+  Rng15 rng;
+  rng.seed(11);
+  Page src(45, 6);
+  for (auto& v : src.pixels) v = static_cast<uint16_t>(1 + rng.next());
+  src.keyLow = src.keyHigh = src.pixels[7];
+  for (int flags : {0, int{BLIT_TRANSPARENT}})
+    for (int dx : {0, 1, -1, -6, -17, 5, 24})
+      for (int dy : {0, -3}) {
+        Page dst(70, 12);
+        dst.pixels.assign(dst.pixels.size(), 0xEEEE);
+        Rect s{2, 1, 43, 6}, d{dx, dy, dx + 82, dy + 10};
+        blitPage(dst, &d, src, &s, flags);
+        for (int y = 0; y < dst.height; ++y)
+          for (int x = 0; x < dst.width; ++x) {
+            bool inside = x >= d.left && x < d.right && y >= d.top && y < d.bottom;
+            uint16_t want = 0xEEEE;
+            if (inside) {
+              uint16_t p = src.at(s.left + (x - dx) / 2, s.top + (y - dy) / 2);
+              if (!(flags & BLIT_TRANSPARENT) || p != src.keyLow) want = p;
+            }
+            ASSERT_EQ(dst.at(x, y), want) << "flags " << flags << " at " << dx << "," << dy << ": " << x << "," << y;
+          }
+      }
+}
+
 TEST(BlitPage, HugeDestinationRectangleDoesNotOverflow) {
   Page src = numbered(2, 1);
   Page dst(4, 1);

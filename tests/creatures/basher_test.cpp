@@ -56,8 +56,13 @@ TEST_F(BasherTest, StrokesMoveItFivePixelsAndCutAtTheirTicks) {
   PibbetProcCl* p = basher(109);
   step(8);
   EXPECT_EQ(solidCount(110, 140, 115, 149), 60);
+  EXPECT_EQ(mapPixel(22, 29), 0xFFFF);
   step();  // count 9: stencil 61 (three columns)
   EXPECT_EQ(solidCount(110, 140, 112, 149), 0);
+  // The map thumbnail loses the arm's point and the one five rows up.
+  EXPECT_EQ(mapPixel(22, 29), 0);
+  EXPECT_EQ(mapPixel(22, 28), 0);
+  EXPECT_EQ(mapPixel(23, 29), 0xFFFF);
   EXPECT_EQ(solidCount(113, 140, 113, 149), 10);
   step(4);  // count 13: 62 (four)
   EXPECT_EQ(solidCount(113, 140, 113, 149), 0);
@@ -161,6 +166,33 @@ TEST_F(BasherTest, FallsOutOfItsTunnelWhereTheGroundEnds) {
   stepUntil([&] { return p->y == 189 && type(p) == PROC_WALKER; }, 400);
   EXPECT_EQ(p->y, 189);
   EXPECT_GE(p->x, 130);
+}
+
+TEST_F(BasherTest, FollowsAStepDownInItsFloorWithEitherGravity) {
+  for (int gravityDown : {1, 0}) {
+    SCOPED_TRACE(gravityDown ? "upright" : "upside down");
+    // Rows are mirrored for gravity up, so the ceiling becomes its floor.
+    auto row = [&](int r) { return gravityDown ? r : 199 - r; };
+    auto band = [&](int x0, int r0, int x1, int r1) {
+      fill(x0, std::min(row(r0), row(r1)), x1, std::max(row(r0), row(r1)));
+    };
+    playing->pibbets.killRange(1, 1);
+    build(320, 200);
+    band(0, 150, 139, 199);
+    band(140, 151, 319, 199);  // the floor is one lower from x 140
+    band(110, 100, 200, 149);
+    PibbetProcCl* p = walker(108, row(149), 1, gravityDown);
+    ASSERT_EQ(p->x, 109);
+    ASSERT_TRUE(p->canAssign(SKILL_BASHER));
+    p->assignSkill(SKILL_BASHER);
+    stepUntil([&] { return p->x >= 145 || type(p) != PROC_BASHER; }, 3000);
+    EXPECT_EQ(type(p), PROC_BASHER);
+    EXPECT_EQ(p->y, row(150));
+    stepUntil([&] { return type(p) != PROC_BASHER; }, 3000);
+    EXPECT_EQ(type(p), PROC_WALKER);
+    EXPECT_EQ(p->y, row(150));
+    EXPECT_GT(p->x, 190);
+  }
 }
 
 }  // namespace

@@ -31,7 +31,10 @@ TEST_F(MinerTest, AdvancesFourAcrossAndTwoDownEvery96Ticks) {
   EXPECT_EQ(p->skillFlags & 0x40, 0x40);
   step(4);
   EXPECT_EQ(solidCount(103, 150, 105, 151), 6);
+  EXPECT_EQ(mapPixel(20, 28), 0xFFFF);
   step();  // count 5: stencil 65 (above the ground here)
+  EXPECT_EQ(mapPixel(20, 29), 0);
+  EXPECT_EQ(mapPixel(20, 28), 0);
   step(4);  // count 9: stencil 66 cuts into the ground ahead
   EXPECT_EQ(solidCount(103, 150, 105, 151), 0);
   EXPECT_TRUE(solidAt(102, 151));

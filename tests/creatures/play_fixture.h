@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "game/app/headless_play.h"
 #include "game/creatures/objects.h"
 #include "game/process/advall.h"
+#include "play_levels.h"
 #include "sim_fixture.h"
 
 namespace play {
@@ -126,47 +128,3 @@ class PlayFixture : public SimFixture {
 
 }  // namespace play
 
-// ---- levels on disk for the headless runner ----------------------------------------
-
-#include "data/level_builder.h"
-#include "game/app/headless_play.h"
-
-namespace play {
-
-// Object definitions of the runner's test style.
-enum : int { DEF_HATCH = 0, DEF_CON_EXIT = 1, DEF_ACT_EXIT = 2, DEF_POOL = 3 };
-
-inline lb::StyleSpec runnerStyle() {
-  lb::StyleSpec s = lb::testStyle();
-  auto def = [](int type, int subtype, int first, int last) {
-    lb::DefSpec d;
-    d.type = type;
-    d.subtype = subtype;
-    d.first = first;
-    d.last = last;
-    return d;
-  };
-  s.objects.defs = {def(2, 0, 0, 3), def(4, OBJ_EXIT, 4, 5), def(3, OBJ_EXIT, 4, 7), def(4, OBJ_WATER, 6, 7)};
-  return s;
-}
-
-// A 320 x 200 level with ground from row 150: a hatch at x 40 releasing
-// walkers to the right and a constant exit at x 200.
-inline lb::LevelSpec walkersLevel(int pibbets = 5, int toSave = 3) {
-  lb::LevelSpec l;
-  l.pibbets = pibbets;
-  l.toSave = toSave;
-  l.rate = 99;
-  l.tools = {{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}};
-  l.objects = {lb::styleObject(DEF_HATCH, 40, 130, 1), lb::styleObject(DEF_CON_EXIT, 200, 145)};
-  return l;
-}
-
-// Writes the runner's style and the level into a sandbox; the level's path.
-inline std::string writeLevel(const lb::Sandbox& box, const lb::LevelSpec& level, const std::string& name = "run.lev") {
-  box.write("Styles", "Test.sty", lb::buildStyle(runnerStyle()));
-  box.write("Levels", name, lb::buildLevel(level));
-  return box.root + "/Levels/" + name;
-}
-
-}  // namespace play

@@ -463,9 +463,9 @@ TEST_F(TickTest, DigitKeysSelectSkillsAndOtherKeysPassThrough) {
   EXPECT_EQ(soundCount(1), 1);
   root.key(49 + 6);  // already selected: no new click sound
   EXPECT_EQ(soundCount(1), 1);
-  EXPECT_EQ(root.key(27), 0);   // Escape is left to the root
-  EXPECT_EQ(root.key(57), 0);   // "9" is no skill
-  EXPECT_EQ(root.key(97), 0);   // keypad digits neither
+  EXPECT_EQ(driver->key(27), 0);  // Escape is left to the root
+  EXPECT_EQ(driver->key(57), 0);  // "9" is no skill
+  EXPECT_EQ(driver->key(97), 0);  // keypad digits neither
   EXPECT_EQ(root.key(80), PROC_STOP);
   EXPECT_EQ(root.key(80), PROC_STOP);
   EXPECT_EQ(playing->speed, 1);

@@ -250,6 +250,8 @@ TEST_F(GraphicsTest, DarkenRectInBothLayouts) {
   gfx.darkenRect(p, 40, nullptr);
   EXPECT_EQ(page(p).pixels, std::vector<uint16_t>(4, 0));
   gfx.darkenRect(1, 3, nullptr);  // no page: nothing, no crash
+  gfx.darkenRect(-1, 3, nullptr);
+  gfx.darkenRect(99, 3, nullptr);
 }
 
 TEST_F(GraphicsTest, LoadImageMakesAWorkPage) {

@@ -203,6 +203,7 @@ class DrawFixture : public ::testing::Test {
   // Writes and loads the level; the standard sprites then get the hot spots the tests use.
   void load(const lb::LevelSpec& spec) {
     ASSERT_TRUE(box.write("Levels", "test.lev", lb::buildLevel(spec)));
+    set.reset();  // the file may have been opened before with other contents
     ASSERT_TRUE(set.openSet("test.lev"));
     ASSERT_TRUE(set.loadLevel(1, level, style, *play));
     for (int f = 0; f < 4; ++f) level.standardSprites.sprites[91 + f].setHotspot(kMarkerHotX, kMarkerHotY);

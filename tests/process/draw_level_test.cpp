@@ -60,6 +60,23 @@ TEST_F(DrawLevel, BackObjectsShowOnlyThroughEmptyTerrainFrontObjectsCoverIt) {
   EXPECT_EQ(shown(85, 45), background());
 }
 
+TEST_F(DrawLevel, ObjectsOfTheLevelFileDrawInTheirLayers) {
+  // Water of the test style: a 16 x 12 frame of colour 0xF804, its last column empty.
+  lb::LevelSpec spec = levelSpec(640);
+  lb::ObjSpec back = lb::styleObject(lb::DEF_WATER, 95, 40);
+  back.back = 1;
+  spec.objects = {back, lb::styleObject(lb::DEF_WATER, 95, 140)};
+  load(spec);
+  ASSERT_EQ(level.objectCount(), 2);
+  draw();
+  const uint16_t water = 0xF800 + 4;
+  EXPECT_EQ(shown(97, 45), water);
+  EXPECT_EQ(shown(105, 51), kEarth);  // behind the wall
+  EXPECT_EQ(shown(97, 145), water);
+  EXPECT_EQ(shown(105, 151), water);  // over the ground
+  EXPECT_EQ(shown(110, 45), background());  // the frame's empty column
+}
+
 TEST_F(DrawLevel, MarksTheHoveredAndTheLockedPibbet) {
   PibbetProcCl* a = addPibbet(50, 140);
   PibbetProcCl* b = addPibbet(200, 60, 1, 0);  // gravity up: the marker hangs below, flipped

@@ -96,13 +96,22 @@ TEST_F(DrawOverlay, ReplayBlinksWithTheTicks) {
   replay.playing = 0;
 }
 
+// Frames of the driver with its drawing children; without the transitions,
+// which darken the picture while the level opens and closes.
 class DrawFrame : public DrawFixture {
  protected:
   void SetUp() override {
     DrawFixture::SetUp();
     load(levelSpec(640));
+    driverHooks().openingFade = nullptr;
+    driverHooks().closingFade = nullptr;
     driver = startDriver();
   }
+  void TearDown() override {
+    DrawFixture::TearDown();
+    driverHooks() = savedHooks;
+  }
+  const DriverHooks savedHooks = driverHooks();
   AdvAllProcCl* driver = nullptr;
 };
 

@@ -1,0 +1,202 @@
+// The replay recorder: recording, the 500-event limit, playback of releases
+// and skills, take-over, and a retry that repeats the last attempt.
+#include <map>
+
+#include "play_fixture.h"
+
+namespace play {
+namespace {
+
+RecordCl skillEvent(int tick, int id, int skill) {
+  RecordCl e;
+  e.tick = tick;
+  e.pibbet = id;
+  e.a = skill;
+  return e;
+}
+
+RecordCl releaseEvent(int tick, int rate, int x, int y, int right, int down) {
+  RecordCl e;
+  e.tick = tick;
+  e.rate = rate;
+  e.a = x;
+  e.b = y;
+  e.c = right;
+  e.d = down;
+  return e;
+}
+
+TEST(Replay, RecordsUpTo500EventsThenStops) {
+  ReplayCl r;
+  r.beginLevel();
+  EXPECT_EQ((std::array<int, 4>{r.recording, r.playing, r.hasRecording, r.last}), (std::array<int, 4>{1, 0, 0, -1}));
+  for (int i = 0; i < 500; ++i) r.record(skillEvent(i, i, 1));
+  EXPECT_EQ(r.last, 499);
+  EXPECT_EQ(r.recording, 1);
+  r.record(skillEvent(999, 1, 1));
+  EXPECT_EQ(r.recording, 0);
+  EXPECT_EQ(r.last, 499);
+  EXPECT_EQ(r.records[499].tick, 499);
+  r.takeOver();  // full: recording does not resume
+  EXPECT_EQ(r.recording, 0);
+  r.beginLevel();  // a retry plays all 500 back
+  EXPECT_EQ(r.playing, 1);
+  EXPECT_EQ(r.position, 0);
+}
+
+TEST(Replay, AnEmptyRecordingStartsAfresh) {
+  ReplayCl r;
+  r.hasRecording = 1;
+  r.last = -1;
+  r.beginLevel();
+  EXPECT_EQ((std::array<int, 3>{r.recording, r.playing, r.hasRecording}), (std::array<int, 3>{1, 0, 0}));
+  r.recording = 0;
+  r.record(skillEvent(1, 1, 1));  // not recording: dropped
+  EXPECT_EQ(r.last, -1);
+}
+
+class ReplayPlayback : public PlayFixture {
+ protected:
+  void SetUp() override {
+    build(320, 200);
+    fill(0, 150, 319, 199);
+    level.stats.pibbetCount = 3;
+    level.stats.releaseRate = 40;
+    level.skillCounts = {0, 1, 0, 0, 0, 0, 0, 0};
+    playing->resetForLevel(level);
+    replay.playing = 1;
+    replay.recording = 0;
+  }
+  void script(std::vector<RecordCl> events) {
+    for (size_t i = 0; i < events.size(); ++i) replay.records[i] = events[i];
+    replay.last = static_cast<int>(events.size()) - 1;
+    replay.position = 0;
+  }
+};
+
+TEST_F(ReplayPlayback, PlaysReleasesAndSkillsAtTheirTicks) {
+  script({releaseEvent(3, 60, 50, 149, 0, 1), skillEvent(5, 0, SKILL_FLOATER), skillEvent(5, 0, SKILL_CLIMBER),
+          skillEvent(6, 7, SKILL_FLOATER), releaseEvent(8, 70, 60, 100, 1, 0)});
+  tick(2);
+  EXPECT_EQ(pibbetCount(), 0);
+  tick();  // the counter reaches 3
+  ASSERT_EQ(pibbetCount(), 1);
+  auto* p = static_cast<PibbetProcCl*>(playing->pibbets.firstChild()->proc);
+  EXPECT_EQ((std::array<int, 4>{p->x, p->y, p->facingRight, p->gravityDown}), (std::array<int, 4>{50, 149, 0, 1}));
+  EXPECT_EQ(playing->releaseRate, 60);
+  EXPECT_EQ(playing->releaseTimer, 0);
+  tick(2);
+  EXPECT_TRUE(p->skillFlags & 2);   // floater given
+  EXPECT_FALSE(p->skillFlags & 1);  // no climber left: skipped
+  EXPECT_EQ(playing->skillCounts[SKILL_FLOATER], 0);
+  tick();  // pibbet 7 does not exist: skipped
+  EXPECT_EQ(replay.playing, 1);
+  tick(2);
+  EXPECT_EQ(pibbetCount(), 2);
+  EXPECT_EQ(playing->releaseRate, 70);
+  // Past the last event the attempt goes on recording.
+  EXPECT_EQ(replay.playing, 0);
+  EXPECT_EQ(replay.recording, 1);
+  EXPECT_EQ(replay.position, 5);
+}
+
+TEST_F(ReplayPlayback, TimedReleasesWaitWhileAReplayPlays) {
+  playing->addReleasePoint(1, 40, 140, 1, 1);
+  script({releaseEvent(400, 40, 10, 10, 1, 1)});
+  tick(300);
+  EXPECT_EQ(pibbetCount(), 0);
+  // A click in the level takes over: the timed releases resume.
+  startDriver();
+  click(MOUSE_LEFT_DOWN, 100, 100);
+  EXPECT_EQ(replay.playing, 0);
+  EXPECT_EQ(replay.recording, 1);
+  tick(200);
+  EXPECT_EQ(pibbetCount(), 1);
+  // The new release overwrote the unplayed event.
+  EXPECT_EQ(replay.last, 0);
+  EXPECT_EQ(replay.records[0].a, 40);
+}
+
+// ---- retries through the headless runner -------------------------------------------------
+
+class Retry : public ::testing::Test {
+ protected:
+  void SetUp() override { path = writeLevel(box, walkersLevel(4, 4)); }
+  void load(const char* actionText = "") {
+    std::string error;
+    ASSERT_TRUE(play.load(path, 1, error)) << error;
+    std::vector<PlayAction> a;
+    ASSERT_TRUE(parseActions(actionText, a, error)) << error;
+    play.setActions(a);
+    appeared.clear();
+    skilled.clear();
+    play.afterTick = [this](int tick) {
+      for (ProcNode* n = play.playing().pibbets.firstChild(); n; n = play.playing().pibbets.nextChild(n)) {
+        auto* p = static_cast<PibbetProcCl*>(n->proc);
+        appeared.try_emplace(p->id, tick);
+        if (p->skillFlags || p->bombTimer) skilled.try_emplace(p->id, tick);
+      }
+    };
+  }
+
+  lb::Sandbox box;
+  std::string path;
+  HeadlessPlay play;
+  std::map<int, int> appeared, skilled;  // pibbet id -> tick counter after the tick it was first seen
+};
+
+TEST_F(Retry, RepeatsTheReleasesAndSkillsOfTheLastAttempt) {
+  load("270 assign 1 floater\n300 assign 0 blocker\n");
+  play.run(std::nullopt);
+  const auto firstAppeared = appeared, firstSkilled = skilled;
+  const int firstSaved = play.report().saved;
+  const int events = play.replay().last + 1;
+  ASSERT_EQ(events, 6);  // four releases, two skills
+  ASSERT_EQ(firstSkilled.size(), 2u);
+
+  load();  // the retry, without a player
+  EXPECT_EQ(play.replay().playing, 1);
+  play.run(std::nullopt);
+  // Playback runs after the counter advanced, at the end of the frame before:
+  // a release is replayed one tick earlier, so the pibbet moves a tick sooner;
+  // a skill, given between frames, lands at the same point of the tick
+  // sequence (after the same tick ran), which the end of that earlier frame shows.
+  ASSERT_EQ(appeared.size(), firstAppeared.size());
+  for (auto [id, tick] : firstAppeared) EXPECT_EQ(appeared[id], tick - 1) << id;
+  ASSERT_EQ(skilled.size(), firstSkilled.size());
+  for (auto [id, tick] : firstSkilled) EXPECT_EQ(skilled[id], tick - 1) << id;
+  EXPECT_EQ(play.report().saved, firstSaved);
+  EXPECT_TRUE(play.report().refused.empty());
+  // Played to the end, the attempt recorded on after the replayed events.
+  EXPECT_EQ(play.replay().playing, 0);
+  EXPECT_EQ(play.replay().last + 1, events);
+}
+
+TEST_F(Retry, AClickTakesOverAndTheUnplayedRestIsReplaced) {
+  load("270 assign 1 floater\n300 assign 0 blocker\n");
+  play.run(std::nullopt);
+  load("285 assign 2 climber\n");
+  play.run(std::nullopt);
+  EXPECT_EQ(skilled.count(0), 0u);  // the blocker event was never played
+  EXPECT_EQ(skilled.count(1), 1u);
+  EXPECT_EQ(skilled.count(2), 1u);
+  // A third attempt replays the second: floater, climber, no blocker.
+  load();
+  play.run(std::nullopt);
+  EXPECT_EQ(skilled.count(0), 0u);
+  EXPECT_EQ(skilled.count(1), 1u);
+  EXPECT_EQ(skilled.count(2), 1u);
+}
+
+TEST_F(Retry, AnotherLevelForgetsTheRecording) {
+  load("270 assign 1 floater\n");
+  play.run(std::nullopt);
+  const std::string other = writeLevel(box, walkersLevel(4, 4), "other.lev");
+  std::string error;
+  ASSERT_TRUE(play.load(other, 1, error)) << error;
+  EXPECT_EQ(play.replay().playing, 0);
+  EXPECT_EQ(play.replay().last, -1);
+}
+
+}  // namespace
+}  // namespace play

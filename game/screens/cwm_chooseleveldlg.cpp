@@ -1,9 +1,9 @@
 #include "game/screens/cwm_chooseleveldlg.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
 
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,15 +65,18 @@ std::vector<std::string> chooseLevelStatsLines(const LevelStatsCl* stats, const 
 }
 
 std::vector<std::string> scanFolder(const std::string& folder, const std::string& extension) {
+  // Names are taken as the bytes the file system holds, whatever their encoding.
   std::vector<std::string> names;
-  QDir dir(QFile::decodeName(QByteArray::fromStdString(folder)));
-  // Without QDir::CaseSensitive the pattern ignores case; without QDir::System
-  // FIFOs, sockets and devices are left out, and QDir::Files leaves out folders.
-  const QStringList found = dir.entryList({"*" + QString::fromStdString(extension)}, QDir::Files, QDir::Name);
-  for (const QString& name : found) {
-    std::string bytes = QFile::encodeName(name).toStdString();
-    if (isRegularFile(withSlash(folder) + bytes)) names.push_back(std::move(bytes));
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    // Hidden files are left out; so are folders, FIFOs, sockets and devices,
+    // whatever their names.
+    if (name.front() != '.' && endsWithNoCase(name, extension) &&
+        isRegularFile(withSlash(folder) + name))
+      names.push_back(std::move(name));
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -36,7 +36,7 @@ enum : int {
 std::vector<std::string> chooseLevelStatsLines(const LevelStatsCl* stats, const std::array<int, 8>& tools);
 
 // The regular files of a folder whose names end in the extension (".set"),
-// in any letter case, sorted by name.
+// in any letter case, sorted by name; hidden files (".name") are left out.
 std::vector<std::string> scanFolder(const std::string& folder, const std::string& extension);
 
 // The three tree images, cut from the TREEBITS strip.

@@ -146,18 +146,22 @@ TEST_F(ChooseLevel, SetsModeListsEverySetFileWithItsLevels) {
   ASSERT_EQ(::mkfifo((box.root + "/Sets/pipe.set").c_str(), 0644), 0);
   ASSERT_TRUE(box.write("Sets", "notes.txt", {1, 2, 3}));
   ASSERT_TRUE(box.write("Sets", "stray.lev", level("Stray")));
+  ASSERT_TRUE(box.write("Sets", ".hidden.set", set("Hidden", {"H"})));
+  // A name that is not UTF-8 (Latin-1 e acute).
+  ASSERT_TRUE(box.write("Sets", "caf\xE9.set", set("Cafe", {"C1"})));
 
   auto dlg = open();
   EXPECT_EQ(dlg->levelsMode(), 0);
   EXPECT_TRUE(dlg->findChild<QRadioButton*>("10011")->isChecked());
-  EXPECT_EQ(dlg->fileCount(), 4);
+  EXPECT_EQ(dlg->fileCount(), 5);
   // Sorted by title without regard to case; levels in their order.
   EXPECT_EQ(treeTexts(), (std::vector<Lines>{{"Alpha", "1: Solo"},
                                              {"beta", "1: One", "2: Two", "3: Three"},
+                                             {"Cafe", "1: C1"},
                                              {"Zed high", "1: Z2"},
                                              {"Zed low", "1: Z1"}}));
   const std::pair<const char*, const char*> files[] = {
-      {"Alpha", "Alpha.SET"}, {"beta", "beta.set"}, {"Zed high", "ZED.set"}, {"Zed low", "zed.set"}};
+      {"Alpha", "Alpha.SET"}, {"beta", "beta.set"}, {"Cafe", "caf\xE9.set"}, {"Zed high", "ZED.set"}, {"Zed low", "zed.set"}};
   for (auto [title, file] : files) {
     QTreeWidgetItem* r = root(title);
     ASSERT_NE(r, nullptr) << title;

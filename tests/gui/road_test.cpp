@@ -95,6 +95,13 @@ class Player {
   explicit Player(Cwm_GameHost& host) : host_(host) {}
 
   Cwm_MainWnd* window() const { return host_.mainWindow(); }
+  // A dialog is up: it belongs to the game window, and the game stands still.
+  void expectFrozenUnder(const QDialog& d) {
+    EXPECT_EQ(d.parentWidget(), window());
+    EXPECT_EQ(host_.game().gameWindowActive, 0);
+    EXPECT_EQ(G.root->active, 0);
+    EXPECT_FALSE(G.gfx->isActive());
+  }
   // A logical (640 x 480) position in widget pixels.
   QPoint at(int x, int y) const {
     const QRect p = window()->pictureRect();
@@ -218,6 +225,7 @@ class Road : public ::testing::Test {
       ASSERT_EQ(road->childCount(), 2);
       EXPECT_EQ(road->child(0)->text(0), "1: Quick Dig");
       EXPECT_EQ(road->child(1)->text(0), "2: Short Fuse");
+      p.expectFrozenUnder(d);
       tree->expandAll();
       tree->setCurrentItem(road->child(number - 1));
       EXPECT_EQ(d.findChild<QListWidget*>("10009")->item(1)->text(), "Road Test");
@@ -298,6 +306,7 @@ TEST_F(Road, TitleChooseIntroPlayWonAndTheNextLevel) {
       auto* list = d.findChild<QListWidget*>("10019");
       EXPECT_EQ(list->item(0)->text(), "Level 1: Quick Dig");
       EXPECT_EQ(list->item(1)->text(), "Set: Road");
+      p.expectFrozenUnder(d);
       p.screenshot("view-stats");
       QTest::mouseClick(d.findChild<QPushButton*>("1"), Qt::LeftButton);
     });
@@ -308,6 +317,7 @@ TEST_F(Road, TitleChooseIntroPlayWonAndTheNextLevel) {
 
     p.whenDialog<Cwm_OptionsDlg>([&p](Cwm_OptionsDlg& d) {
       EXPECT_EQ(d.windowTitle(), "Change Options");
+      p.expectFrozenUnder(d);
       p.screenshot("options");
       QTest::mouseClick(d.findChild<QPushButton*>("2"), Qt::LeftButton);
     });

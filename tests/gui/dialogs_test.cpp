@@ -191,7 +191,7 @@ class ViewStats : public ::testing::Test {
     G.root = nullptr;
   }
 
-  lb::LevelSpec spec(const std::string& name) {
+  lb::LevelSpec castleLevel(const std::string& name) {
     lb::LevelSpec s;
     s.name = name;
     s.author = "Level Team";
@@ -199,13 +199,13 @@ class ViewStats : public ::testing::Test {
     s.tools = {{0, 2}, {3, 0}, {5, 10}};
     return s;
   }
-  bool load(const std::string& file, const std::vector<lb::LevelSpec>& specs, int number) {
+  bool load(const std::string& file, const std::vector<lb::LevelSpec>& levelSources, int number) {
     std::vector<uint8_t> bytes;
     if (file.ends_with(".lev")) {
-      bytes = lb::buildLevel(specs.front());
+      bytes = lb::buildLevel(levelSources.front());
     } else {
       std::vector<std::vector<uint8_t>> levels;
-      for (const auto& s : specs) levels.push_back(lb::buildLevel(s));
+      for (const auto& s : levelSources) levels.push_back(lb::buildLevel(s));
       bytes = lb::buildSet("The Castle", levels);
     }
     return box.write(file.ends_with(".lev") ? "Levels" : "Sets", file, bytes) && set.openSet(file) &&
@@ -228,9 +228,9 @@ Lines withNobody(Lines head) {
 }
 
 TEST_F(ViewStats, ALevelOfASetShowsItsNumberSetAndStatus) {
-  lb::LevelSpec second = spec("Over the Wall");
+  lb::LevelSpec second = castleLevel("Over the Wall");
   second.hints = "Build.\r\n\r\nBash.\r\n\r\nDig.\r\n";
-  ASSERT_TRUE(load("castle.set", {spec("First"), second}, 2));
+  ASSERT_TRUE(load("castle.set", {castleLevel("First"), second}, 2));
   EXPECT_EQ(viewStatsLines(), withNobody({"Level 2: Over the Wall", "Set: The Castle", "Style: Castle Walls",
                                           "Author: Level Team", " ", "Save: 35 out of 50", "Time: 04:05",
                                           "Release Rate: 60", "Status: Not Completed", "Hints: 3", " ", "Tools:",
@@ -238,14 +238,14 @@ TEST_F(ViewStats, ALevelOfASetShowsItsNumberSetAndStatus) {
 }
 
 TEST_F(ViewStats, ASingleLevelFileHasNoSetOrStatusLine) {
-  ASSERT_TRUE(load("alone.lev", {spec("Alone")}, 1));
+  ASSERT_TRUE(load("alone.lev", {castleLevel("Alone")}, 1));
   EXPECT_EQ(viewStatsLines(), withNobody({"Level: Alone", "Style: Castle Walls", "Author: Level Team", " ",
                                           "Save: 35 out of 50", "Time: 04:05", "Release Rate: 60", "Hints: None",
                                           " ", "Tools:", "Climbers: 2", "Bashers: 10"}));
 }
 
 TEST_F(ViewStats, RecordedHighScoresAreListed) {
-  ASSERT_TRUE(load("alone.lev", {spec("Alone")}, 1));
+  ASSERT_TRUE(load("alone.lev", {castleLevel("Alone")}, 1));
   HighScoreCl& most = level.stats.mostSaved;
   most.hasEntry = 1, most.playerName = "Ann", most.saved = 44, most.minutesLeft = 1, most.secondsLeft = 9;
   most.skillsUsed = {0, 0, 0, 0, 3, 0, 0, 0};
@@ -256,7 +256,7 @@ TEST_F(ViewStats, RecordedHighScoresAreListed) {
 }
 
 TEST_F(ViewStats, TheDialogListsTheLinesAndClosesTheMenuAfterDoneOrEscape) {
-  ASSERT_TRUE(load("alone.lev", {spec("Alone")}, 1));
+  ASSERT_TRUE(load("alone.lev", {castleLevel("Alone")}, 1));
   for (bool escape : {false, true}) {
     root.addChild(new BaseProcCl(1));  // not a menu: stays
     class Menu : public BaseProcCl {
@@ -289,7 +289,7 @@ TEST_F(ViewStats, WithoutALoadedLevelNothingIsShownAndTheMenuStays) {
   };
   root.addChild(new Menu);
   EXPECT_EQ(viewStats(nullptr), 2);
-  ASSERT_TRUE(load("alone.lev", {spec("Alone")}, 1));
+  ASSERT_TRUE(load("alone.lev", {castleLevel("Alone")}, 1));
   style.valid = 0;
   EXPECT_EQ(viewStats(nullptr), 2);
   EXPECT_NE(root.findChild(4), nullptr);

@@ -193,7 +193,9 @@ bool GameApp::timerFired(uint64_t now) {
     if (now < G.gfx->frameDeadline()) return true;
     G.gfx->endFrameWait(now);
   }
-  stepIfDue();
+  stillFrameDue_ = 0;
+  if (stepIfDue() && G.gfx && !G.gfx->frameWaitPending() && G.gfx->framePeriod() > 0)
+    stillFrameDue_ = now + static_cast<uint64_t>(G.gfx->framePeriod());
   return true;
 }
 
@@ -225,7 +227,7 @@ int64_t GameApp::nextStepDelay(uint64_t now) const {
     uint64_t deadline = G.gfx->frameDeadline();
     return deadline > now ? static_cast<int64_t>(deadline - now) : 0;
   }
-  return 0;
+  return stillFrameDue_ > now ? static_cast<int64_t>(stillFrameDue_ - now) : 0;
 }
 
 void GameApp::gameStep() {

@@ -76,7 +76,9 @@ class GameApp {
   // and the outer call re-arms it.
   bool timerFired(uint64_t now);
   // Milliseconds until the runner should fire next; -1 to stay idle (window
-  // inactive or no root), so the event loop blocks instead of polling.
+  // inactive or no root), so the event loop blocks instead of polling. A step
+  // that showed no frame (the window menu holds the picture still) is followed
+  // by the next one a frame period later, not at once.
   int64_t nextStepDelay(uint64_t now) const;
 
   // Window input for the root process. The mouse position (logical pixels) is
@@ -96,4 +98,6 @@ class GameApp {
  private:
   void gameStep();
   int busy_ = 0;
+  // When the last step showed no frame: the time the next one is due.
+  uint64_t stillFrameDue_ = 0;
 };

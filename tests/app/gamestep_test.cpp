@@ -301,6 +301,34 @@ TEST_F(GameStep, FramesArePacedFromTheEndOfTheLastWait) {
   EXPECT_EQ(app.nextStepDelay(1036), 0);
 }
 
+TEST_F(GameStep, AStepThatShowsNoFrameIsNotRepeatedAtOnce) {
+  // Like the window menu: answers stop, so the page flip never runs.
+  class Freezer : public BaseProcCl {
+   public:
+    int type() const override { return 4; }
+    int run(BaseProcCl*) override {
+      ++runs;
+      return PROC_STOP;
+    }
+    int runs = 0;
+  };
+  auto* freezer = new Freezer;
+  G.root->addChild(freezer);
+  G.root->addChild(new ProbeProc(9, nullptr));
+  app.timerFired(clock);
+  EXPECT_EQ(freezer->runs, 1);
+  EXPECT_TRUE(ui.log.empty());
+  EXPECT_EQ(app.nextStepDelay(clock), 16);
+  EXPECT_EQ(app.nextStepDelay(clock + 10), 6);
+  EXPECT_EQ(app.nextStepDelay(clock + 16), 0);
+
+  // Once frames are shown again the usual pacing takes over.
+  G.root->killRange(4, 4);
+  app.timerFired(clock + 16);
+  EXPECT_EQ(ui.log, (std::vector<std::string>{"frame"}));
+  EXPECT_TRUE(G.gfx->frameWaitPending());
+}
+
 TEST_F(GameStep, NoRootNoStep) {
   delete G.root;
   G.root = nullptr;

@@ -15,6 +15,7 @@
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
+#include "game/media/music.h"
 #include "game/media/sound.h"
 #include "game/process/baseproc.h"
 #include "game/process/playing.h"
@@ -73,6 +74,8 @@ void destroyGameObjects() {
   destroy(G.defaultStyle);
   destroy(G.levelStyle);
   destroy(G.sound);
+  // A piece still open at the end (quit during a level) leaves its tune file.
+  if (G.sys) removeTempFile(G.sys->programFolder + kTempMidiName);
   // Last: its destructor writes the settings file.
   destroy(G.sys);
 }

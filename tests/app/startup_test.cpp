@@ -130,4 +130,15 @@ TEST_F(Startup, ShutdownReleasesEveryObjectAndIsSafeToRepeat) {
   for (const void* p : objects) EXPECT_EQ(p, nullptr);
 }
 
+TEST_F(Startup, ShutdownRemovesTheTuneFileOfAPieceStillOpen) {
+  // Quitting during a level leaves its piece open: nothing else closes it.
+  placeProgramFile();
+  start(dir.path());
+  ASSERT_NE(G.sys, nullptr);
+  writeBytes(dir / "TempMidi.mid", {'M', 'T', 'h', 'd'});
+  app.destroy();
+  EXPECT_FALSE(fs::exists(dir / "TempMidi.mid"));
+  EXPECT_TRUE(fs::exists(dir / "zabrun2.cfg"));
+}
+
 }  // namespace

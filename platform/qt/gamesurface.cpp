@@ -148,7 +148,12 @@ void GameSurface::mouseMoveEvent(QMouseEvent* e) {
   sendMouse(5, e->position());
 }
 
-void GameSurface::enterEvent(QEnterEvent*) { askCursor(); }
+void GameSurface::enterEvent(QEnterEvent* e) {
+  askCursor();
+  // The pointer comes back from a dialog, a box or the menu bar, where the
+  // game saw none of its moves: the game learns where it is now.
+  sendMouse(5, e->position());
+}
 
 void GameSurface::keyPressEvent(QKeyEvent* e) {
   bool alt = e->modifiers() & Qt::AltModifier;

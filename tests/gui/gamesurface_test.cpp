@@ -1,5 +1,6 @@
 // The game window surface: picture placement, mouse mapping, key codes,
 // cursor, activation and the windowed mode.
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -137,6 +138,13 @@ TEST_F(Surface, TheCursorIsAskedForBeforeEveryMoveAndHiddenUnlessTheGameSetOne) 
   surface->setCursor(Qt::ArrowCursor);  // what a process would do when it answers "stop"
   mouse(QEvent::MouseMove, Qt::NoButton, {500, 300});
   EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Surface, ThePointerEnteringTheWindowIsAMoveToWhereItEntered) {
+  // Closing a dialog or leaving the menu bar: the game's pointer follows at once.
+  QEnterEvent e({500, 300}, {500, 300}, surface->mapToGlobal(QPointF(500, 300)));
+  QCoreApplication::sendEvent(surface.get(), &e);
+  EXPECT_EQ(client.log, (std::vector<std::string>{"cursor", "mouse 5 320 240"}));
 }
 
 TEST_F(Surface, KeysArriveAsVirtualKeyCodesWithTheAutoRepeatRules) {

@@ -1,10 +1,15 @@
 #include "game/app/cwm_application.h"
 
 #include <QCursor>
+#include <QFileInfo>
 
 #include "game/app/cwm_mainwnd.h"
 #include "game/app/globals.h"
+#include "game/app/nextlevel.h"
 #include "game/media/graphics.h"
+#include "game/screens/cwm_chooseleveldlg.h"
+#include "game/screens/cwm_optionsdlg.h"
+#include "game/screens/cwm_viewstatsdlg.h"
 #include "platform/core/clock.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/steprunner.h"
@@ -13,26 +18,54 @@ Cwm_Application::Cwm_Application(int& argc, char** argv) : QApplication(argc, ar
   setApplicationName("zabrun2");
   setQuitOnLastWindowClosed(false);
   setNonInteractiveMessageBoxes(environmentFlag("ZABRUN2_NONINTERACTIVE"));
+  GameStartOptions o;
+  // The program file is the running executable, whatever its name.
+  o.programFileName = QFileInfo(applicationFilePath()).fileName().toStdString();
+  host_ = std::make_unique<Cwm_GameHost>(o);
 }
 
-Cwm_Application::~Cwm_Application() {
+Cwm_Application::~Cwm_Application() { host_.reset(); }
+
+int Cwm_Application::run() { return host_->run(); }
+
+Cwm_GameHost::Cwm_GameHost(GameStartOptions options) : options_(std::move(options)) {}
+
+Cwm_GameHost::~Cwm_GameHost() {
   wnd_.reset();
   if (G.ui == this) G.ui = nullptr;
 }
 
-uint64_t Cwm_Application::now() const { return G.gfx ? G.gfx->now() : monotonicMs(); }
+uint64_t Cwm_GameHost::now() const { return G.gfx ? G.gfx->now() : monotonicMs(); }
 
-int Cwm_Application::run() {
+template <typename Run>
+auto Cwm_GameHost::frozen(Run run) {
+  const int was = game_.gameWindowActive;
+  game_.setWindowActive(0);
+  auto result = run();
+  // The window takes the keyboard back, so its accelerators work at once.
+  if (wnd_ && wnd_->isVisible()) wnd_->activateWindow();
+  game_.setWindowActive(was);
+  return result;
+}
+
+int Cwm_GameHost::run() {
   G.ui = this;
+  quitPosted_ = false;
+  quitCode_ = 0;
   runner_ = std::make_unique<StepRunner>([this] { return game_.timerFired(now()); },
                                          [this] { return game_.nextStepDelay(now()); });
   wnd_ = std::make_unique<Cwm_MainWnd>(game_, [this] { runner_->wake(); });
-  wnd_->createGame();
+  wnd_->createGame(options_);
   if (!quitPosted_) {
-    wnd_->showFullScreenMode();
+    if (windowed_)
+      wnd_->showWindowedMode();
+    else
+      wnd_->showFullScreenMode();
+    // Without a window manager nothing else gives the new window the keyboard.
+    wnd_->activateWindow();
     runner_->wake();
     inMainLoop_ = true;
-    exec();
+    QCoreApplication::exec();
     inMainLoop_ = false;
   }
   runner_->stop();
@@ -44,8 +77,7 @@ int Cwm_Application::run() {
   return quitCode_;
 }
 
-void Cwm_Application::messageBox(const std::string& text, const std::string& caption, MsgIcon icon,
-                                 bool) {
+void Cwm_GameHost::messageBox(const std::string& text, const std::string& caption, MsgIcon icon, bool) {
   QMessageBox::Icon i = QMessageBox::NoIcon;
   switch (icon) {
     case MsgIcon::Stop: i = QMessageBox::Critical; break;
@@ -54,10 +86,12 @@ void Cwm_Application::messageBox(const std::string& text, const std::string& cap
     case MsgIcon::None: break;
   }
   // Every box belongs to the game window, so none can fall behind it.
-  showMessageBox(wnd_.get(), QString::fromStdString(text), QString::fromStdString(caption), i);
+  frozen([&] {
+    return showMessageBox(wnd_.get(), QString::fromStdString(text), QString::fromStdString(caption), i);
+  });
 }
 
-void Cwm_Application::postQuit(int code) {
+void Cwm_GameHost::postQuit(int code) {
   // A fatal exit code is never replaced by a later normal quit.
   if (!quitPosted_ || quitCode_ == 0) quitCode_ = code;
   quitPosted_ = true;
@@ -67,15 +101,41 @@ void Cwm_Application::postQuit(int code) {
   if (inMainLoop_) QCoreApplication::exit(quitCode_);
 }
 
-void Cwm_Application::closeWindow() {
+void Cwm_GameHost::closeWindow() {
   if (wnd_) wnd_->close();
 }
 
-void Cwm_Application::setWaitCursor(bool on) {
+void Cwm_GameHost::setWaitCursor(bool on) {
   if (on == waitCursor_) return;
   waitCursor_ = on;
   if (on)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   else
     QGuiApplication::restoreOverrideCursor();
+}
+
+bool Cwm_GameHost::chooseLevelDialog() {
+  const int result = frozen([this] { return chooseLevel(wnd_.get()); });
+  return result == 1 && G.nextLevel && G.nextLevel->requested == 1;
+}
+
+int Cwm_GameHost::optionsDialog() {
+  return frozen([this] { return options(wnd_.get()); });
+}
+
+int Cwm_GameHost::viewStatsDialog() {
+  return frozen([this] { return viewStats(wnd_.get()); });
+}
+
+bool Cwm_GameHost::showMenuBar(bool on) {
+  if (!wnd_) return false;
+  if (!on) {
+    wnd_->detachMenu();
+    return true;
+  }
+  return wnd_->attachMenu();
+}
+
+void Cwm_GameHost::setArrowCursor() {
+  if (wnd_) wnd_->setCursor(Qt::ArrowCursor);
 }

@@ -1,14 +1,19 @@
 #include "game/app/cwm_mainwnd.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
+#include "game/app/commands.h"
 #include "game/app/gameapp.h"
 #include "game/app/globals.h"
 #include "game/app/ui.h"
+#include "platform/qt/overlaymenubar.h"
 
 Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)
     : GameSurface(QSize(640, 480)), game_(game), wake_(std::move(wake)) {
@@ -16,6 +21,18 @@ Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)
   setClient(this);
   // Boxes shown during creation centre on the screen the window will fill.
   if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->geometry());
+
+  // The accelerators belong to the window, so they work while the menu is hidden.
+  for (const GameCommandSt& c : gameCommands()) {
+    auto* a = new QAction(QString::fromLatin1(c.menuText), this);
+    a->setObjectName(QString::number(c.id));
+    if (*c.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+    a->setShortcutContext(Qt::WindowShortcut);
+    const int id = c.id;
+    connect(a, &QAction::triggered, this, [this, id] { command(id); });
+    addAction(a);
+    actions_.push_back(a);
+  }
 }
 
 Cwm_MainWnd::~Cwm_MainWnd() {
@@ -23,11 +40,10 @@ Cwm_MainWnd::~Cwm_MainWnd() {
   game_.destroy();
 }
 
-bool Cwm_MainWnd::createGame() {
-  GameStartOptions o;
-  o.programFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+bool Cwm_MainWnd::createGame(GameStartOptions o) {
   o.window = this;
   o.presenter = this;
+  o.loadGameMenu = [this] { loadGameMenu(); };
   return game_.create(o);
 }
 
@@ -67,4 +83,59 @@ void Cwm_MainWnd::showFrame(const Page&) { frameChanged(); }
 void Cwm_MainWnd::closeEvent(QCloseEvent* e) {
   e->accept();
   gameUi().postQuit(0);
+}
+
+QAction* Cwm_MainWnd::commandAction(int id) const {
+  for (QAction* a : actions_)
+    if (a->objectName().toInt() == id) return a;
+  return nullptr;
+}
+
+void Cwm_MainWnd::loadGameMenu() {
+  if (menuBar_) return;
+  menuBar_ = new OverlayMenuBar(this);
+  menuBar_->setObjectName("gameMenu");
+  QMenu* menus[3] = {menuBar_->addMenu("&Game"), menuBar_->addMenu("&Level"), menuBar_->addMenu("&Hints")};
+  for (const GameCommandSt& c : gameCommands()) {
+    QMenu* m = menus[static_cast<int>(c.menu)];
+    if (c.separatorBefore && !m->isEmpty()) m->addSeparator();
+    m->addAction(commandAction(c.id));
+  }
+  for (QMenu* m : menus) {
+    m->setCursor(Qt::ArrowCursor);
+    connect(m, &QMenu::aboutToShow, this, [this, m] { updateCommandStates(m); });
+    // Outside an open menu every action stays enabled, so an accelerator always
+    // reaches command(), which applies the rule at that moment.
+    connect(m, &QMenu::aboutToHide, this, [this] {
+      for (QAction* a : actions_) a->setEnabled(true);
+      // A platform that made the popup the active window leaves none active
+      // when it closes; the game window takes the keyboard back.
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !QApplication::activePopupWidget()) activateWindow();
+      });
+    });
+  }
+}
+
+void Cwm_MainWnd::updateCommandStates(QMenu* menu) {
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) a->setEnabled(commandEnabled(a->objectName().toInt()));
+}
+
+bool Cwm_MainWnd::attachMenu() {
+  if (!menuBar_) return false;
+  menuBar_->attach();
+  return true;
+}
+
+void Cwm_MainWnd::detachMenu() {
+  if (menuBar_) menuBar_->detach();
+}
+
+void Cwm_MainWnd::command(int id) {
+  // A command never enters the process tree while a step or an input
+  // dispatch is on the stack (a box or dialog opened by it is showing).
+  if (id != CMD_EXIT && game_.busy()) return;
+  runCommand(id);
+  if (wake_) wake_();
 }

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "game/app/gameapp.h"
 #include "game/media/graphics.h"
 #include "platform/qt/gamesurface.h"
 
 class GameApp;
+class OverlayMenuBar;
+class QAction;
+class QMenu;
 
 class Cwm_MainWnd : public GameSurface, public GameSurfaceClient, public FramePresenter {
  public:
@@ -18,8 +23,10 @@ class Cwm_MainWnd : public GameSurface, public GameSurfaceClient, public FramePr
   // The destroy handler: shutdown of every global object.
   ~Cwm_MainWnd() override;
 
-  // The creation handler. False when creation failed or a fatal check stopped it.
-  bool createGame();
+  // The creation handler, with the window, the presenter and the menu filled
+  // into the options. False when creation failed or a fatal check
+  // stopped it.
+  bool createGame(GameStartOptions options = {});
 
   // GameSurfaceClient
   void surfaceMouse(int code, int x, int y) override;
@@ -31,10 +38,26 @@ class Cwm_MainWnd : public GameSurface, public GameSurfaceClient, public FramePr
   // FramePresenter
   void showFrame(const Page& front) override;
 
+  // The game menu (Game, Level, Hints), filled by the creation handler and
+  // shown over the top of the picture while the menu process is up.
+  void loadGameMenu();
+  bool attachMenu();
+  void detachMenu();
+  OverlayMenuBar* gameMenuBar() const { return menuBar_; }
+  // The window action of command id (4000..4010); its accelerator works
+  // whether or not the menu is shown.
+  QAction* commandAction(int id) const;
+  // A command from the menu or its accelerator: runs when its rule enables it.
+  void command(int id);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  void updateCommandStates(QMenu* menu);
+
   GameApp& game_;
   std::function<void()> wake_;
+  std::vector<QAction*> actions_;
+  OverlayMenuBar* menuBar_ = nullptr;
 };

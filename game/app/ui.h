@@ -26,6 +26,11 @@ class GameUi {
   virtual bool showMenuBar(bool on) { (void)on; return true; }
   // The window asked for the cursor shape: show the standard arrow.
   virtual void setArrowCursor() {}
+
+  // The window commands' dialogs (Options, View Stats), run modally; the
+  // dialog result: 1 OK, 2 Cancel or not shown.
+  virtual int optionsDialog() { return 2; }
+  virtual int viewStatsDialog() { return 2; }
 };
 
 // Prints boxes as "caption: text" on standard error and remembers the quit code.

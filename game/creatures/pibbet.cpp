@@ -98,9 +98,9 @@ int PibbetProcCl::draw(int mode, BaseProcCl*) {
   LevelCl* level = G.level;
   if (!play || !level) return 0;
   const Rect& v = play->view;
-  if (x - 16 >= v.right || x + 16 <= v.left || y - 16 >= v.bottom || y + 16 <= v.top) return 0;
   const Point at{x - v.left, y - v.top};
   if (G.sys) G.sys->scratchPoint1 = at;
+  if (x - 16 >= v.right || x + 16 <= v.left || y - 16 >= v.bottom || y + 16 <= v.top) return 0;
   if (bombTimer > 0 && bombTimer <= kBombTicks)
     level->standardSprites.drawSprite(play->viewPage, 53 + (bombTimer - 1) / 60, at,
                                       gravityDown ? SPR_TRANSPARENT : SPR_TRANSPARENT | SPR_PLACE_UD);

@@ -40,6 +40,8 @@ void AudioDevice::callback(void* self, uint8_t* stream, int len) {
 
 bool AudioDevice::tryOpen(const char* forcedDriver, int rate) {
   if (forcedDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
+  // SDL must not take over SIGINT and SIGTERM: the program ends on them as usual.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
   if (forcedDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (rc != 0) return false;

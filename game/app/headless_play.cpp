@@ -6,6 +6,7 @@
 #include <charconv>
 #include <new>
 
+#include "common/bytes.h"
 #include "common/paths.h"
 #include "common/rng.h"
 #include "game/app/gameapp.h"
@@ -61,6 +62,19 @@ std::string folderOfPath(const std::string& path) {
 constexpr int kParkX = 440, kParkY = 440;
 
 }  // namespace
+
+bool readActionsFile(const std::string& path, std::vector<PlayAction>& out, std::string& error) {
+  std::vector<uint8_t> text;
+  if (!readWholeFile(path, text, 16u << 20)) {
+    error = path + ": cannot read the file";
+    return false;
+  }
+  if (!parseActions(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
 
 int skillIndex(std::string_view name) {
   int n = 0;

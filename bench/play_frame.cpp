@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "common/rng.h"
 #include "game/app/replay.h"
 #include "game/creatures/baseobj.h"
@@ -220,34 +221,9 @@ BENCHMARK(BM_MemcpyFrame);
 BENCHMARK(BM_PlayFrame);
 BENCHMARK(BM_PlayFrameAllPanelParts);
 
-// Keeps the fastest run of each benchmark for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  explicit SummaryReporter(OutputOptions o) : ConsoleReporter(o) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedRealTime());
-      if (!fresh && r.GetAdjustedRealTime() < it->second) it->second = r.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter(::isatty(1) ? benchmark::ConsoleReporter::OO_Defaults
-                                        : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto base = reporter.times.find(kBaseline);
-  if (base != reporter.times.end() && base->second > 0) {
-    std::printf("\nTime as a multiple of one 640x480x16-bit memcpy (goal: a play frame within 10x):\n");
-    for (const auto& [name, t] : reporter.times) std::printf("  %-28s %6.2fx\n", name.c_str(), t / base->second);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return benchratio::runWithRatios(argc, argv, kBaseline,
+                                   "Time as a multiple of one 640x480x16-bit memcpy (goal: a play frame within 10x):");
 }

@@ -5,26 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "tests/data/level_builder.h"
+#include "fuzz/level_world.h"
 
-namespace {
-
-struct World {
-  World() {
-    box.write("Styles", "Default.sty", lb::buildStyle(lb::testStyle("Default")));
-    box.write("Styles", "Test.sty", lb::buildStyle(lb::testStyle()));
-    box.defaultStyle->open("Default.sty", 0);
-    box.defaultStyle->loadMedia();
-    play = std::make_unique<PlayingCl>();
-  }
-  lb::Sandbox box;
-  SetCl set;
-  LevelCl level;
-  StyleCl style;
-  std::unique_ptr<PlayingCl> play;
-};
-
-}  // namespace
+using World = fuzzworld::LevelWorld;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World w;

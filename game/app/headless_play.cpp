@@ -1,9 +1,12 @@
 #include "game/app/headless_play.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <charconv>
 #include <new>
 
+#include "common/bytes.h"
 #include "common/paths.h"
 #include "common/rng.h"
 #include "game/app/gameapp.h"
@@ -43,16 +46,35 @@ std::vector<std::string_view> words(std::string_view line) {
   return out;
 }
 
+// The absolute folder of a file, so that the program-folder rule (a file in
+// Levels/ or Sets/ belongs to the folder above) also holds for relative names.
 std::string folderOfPath(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+  std::error_code ec;
+  std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
+  if (ec) full = path;
+  const size_t slash = full.find_last_of('/');
+  return slash == std::string::npos ? std::string("./") : full.substr(0, slash + 1);
 }
 
-// Where a headless run keeps the mouse: below the level view and above the
-// panel buttons, away from the screen edges, so nothing scrolls or hovers.
-constexpr int kParkX = 320, kParkY = 420;
+// Where a headless run keeps the mouse: on the panel between the buttons and
+// the overview map, where it hovers nothing, scrolls nothing and covers no
+// counter in a rendered frame.
+constexpr int kParkX = 440, kParkY = 440;
 
 }  // namespace
+
+bool readActionsFile(const std::string& path, std::vector<PlayAction>& out, std::string& error) {
+  std::vector<uint8_t> text;
+  if (!readWholeFile(path, text, 16u << 20)) {
+    error = path + ": cannot read the file";
+    return false;
+  }
+  if (!parseActions(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
 
 int skillIndex(std::string_view name) {
   int n = 0;

@@ -45,6 +45,8 @@ struct PlayAction {
 // '#' starts a comment. The actions come back in tick order (stable). False
 // with "line N: reason" in error on the first bad line.
 bool parseActions(std::string_view text, std::vector<PlayAction>& out, std::string& error);
+// Reads and parses an actions file; the error names the file.
+bool readActionsFile(const std::string& path, std::vector<PlayAction>& out, std::string& error);
 // Skill index of a name ("builder", any case) or of a digit 0..7; -1 otherwise.
 int skillIndex(std::string_view name);
 const char* skillName(int skill);  // "climber" .. "digger"

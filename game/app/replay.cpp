@@ -52,8 +52,12 @@ void ReplayCl::playback() {
         if (G.update) G.update->markDirty(DIRTY_RATE);
       }
       if (e.pibbet == -1) {
-        play->pibbets.addChild(new (std::nothrow) PibbetProcCl(e.a, e.b, e.c, e.d));
-        play->releaseTimer = play->released < total ? 0 : RELEASE_NONE;
+        // Once all are released (also by the nuke) a replayed release, like a
+        // timed one, releases nobody: the nuke's countdowns go on.
+        if (play->released < total) {
+          play->pibbets.addChild(new (std::nothrow) PibbetProcCl(e.a, e.b, e.c, e.d));
+          play->releaseTimer = play->released < total ? 0 : RELEASE_NONE;
+        }
       } else if (PibbetProcCl* p = play->findPibbet(e.pibbet)) {
         if (e.a >= 0 && e.a <= 7 && play->skillCounts[static_cast<size_t>(e.a)] > 0 && p->assignSkill(e.a)) {
           --play->skillCounts[static_cast<size_t>(e.a)];

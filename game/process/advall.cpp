@@ -85,13 +85,11 @@ AdvAllProcCl::AdvAllProcCl() : BaseProcCl(1) {
     G.sys->cursorLevelY = G.playing->view.top + G.sys->mouseY / 2;
   }
   const DriverHooks& h = driverHooks();
-  // A factory without its process yet answers null, which is not a failure.
+  // An empty factory leaves its process out; a null process is addChild's fatal.
   for (const auto* make : {&h.levelView, &h.skillPanel, &h.cursor})
-    if (*make)
-      if (BaseProcCl* p = (*make)()) addChild(p);
-  BaseProcCl* fade = h.openingFade ? h.openingFade(&phase) : nullptr;
-  if (fade)
-    addChild(fade);
+    if (*make) addChild((*make)());
+  if (h.openingFade)
+    addChild(h.openingFade(&phase));
   else
     phase = PHASE_PLAYING;
 }
@@ -99,9 +97,8 @@ AdvAllProcCl::AdvAllProcCl() : BaseProcCl(1) {
 void AdvAllProcCl::startClosing() {
   ++closingStarts;
   const DriverHooks& h = driverHooks();
-  BaseProcCl* fade = h.closingFade ? h.closingFade(&phase) : nullptr;
-  if (fade)
-    addChild(fade);
+  if (h.closingFade)
+    addChild(h.closingFade(&phase));
   else
     phase = PHASE_CLOSED;
 }
@@ -128,8 +125,7 @@ int AdvAllProcCl::run(BaseProcCl* parent) {
     const bool lost = !play || !G.level || play->saved < G.level->stats.toSave;
     const DriverHooks& h = driverHooks();
     const auto& make = lost ? h.lostScreen : h.wonScreen;
-    if (G.root && make)
-      if (BaseProcCl* screen = make()) G.root->addChild(screen);
+    if (G.root && make) G.root->addChild(make());
     return PROC_REMOVE;
   }
   if (const int r = runChildren()) return r;

@@ -19,15 +19,15 @@ constexpr int kPanelButtonCount = 13;
 // The status word of panel button b (0..12).
 const char* panelButtonName(int button);
 
-// The processes the driver creates. Each factory returns null while its
-// process does not exist yet (the drawing children, the transitions and the
-// result screens belong to later work):
+// The processes the driver creates. A factory left empty leaves its process
+// out (headless runs and tests):
 // - no opening fade: the driver starts in phase 2 (playing) at once;
 // - no closing fade: starting the closing transition sets phase 4 at once, so
 //   the driver ends at its next run;
 // - no won or lost screen: the driver ends and adds nothing.
-// The defaults are defined in game/app/screenhooks.cpp; tests and headless
-// runs replace them.
+// A factory that answers null failed to allocate: addChild reports the fatal
+// "Out of RAM for Processes!" and the driver carries on without the process.
+// The defaults are defined in game/app/screenhooks.cpp.
 struct DriverHooks {
   std::function<BaseProcCl*()> levelView;     // DrawLevProcCl (10)
   std::function<BaseProcCl*()> skillPanel;    // DrawBarProcCl (33)

@@ -39,13 +39,21 @@ struct Placement {
   int data = 0;
 };
 
+// Stands in for the closing transition of the fixture's driver.
+class ClosedFadeProcCl : public BaseProcCl {
+ public:
+  int type() const override { return 36; }
+};
+
 class PlayFixture : public SimFixture {
  protected:
   PlayFixture() : savedHooks_(driverHooks()) {
     driverHooks() = DriverHooks{};
-    driverHooks().closingFade = [this](int*) {
+    // A closing transition that is over at once.
+    driverHooks().closingFade = [this](int* phase) {
       closingTicks.push_back(counter.tick);
-      return static_cast<BaseProcCl*>(nullptr);
+      *phase = PHASE_CLOSED;
+      return static_cast<BaseProcCl*>(new ClosedFadeProcCl);
     };
     G.root = &root;
   }

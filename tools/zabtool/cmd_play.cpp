@@ -100,17 +100,9 @@ int run(const std::vector<std::string>& args) {
   }
 
   std::vector<PlayAction> actions;
-  if (opt.values.count("--actions")) {
-    const std::string file = opt.value("--actions");
-    std::vector<uint8_t> text;
-    if (!readWholeFile(file, text, 16u << 20)) {
-      std::fprintf(stderr, "zabtool: %s: cannot read the file\n", file.c_str());
-      return 1;
-    }
-    if (!parseActions(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), actions, error)) {
-      std::fprintf(stderr, "zabtool: %s: %s\n", file.c_str(), error.c_str());
-      return 1;
-    }
+  if (opt.values.count("--actions") && !readActionsFile(opt.value("--actions"), actions, error)) {
+    std::fprintf(stderr, "zabtool: %s\n", error.c_str());
+    return 1;
   }
 
   std::FILE* trace = nullptr;

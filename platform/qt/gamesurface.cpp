@@ -164,13 +164,14 @@ void GameSurface::keyPressEvent(QKeyEvent* e) {
   // Keys pressed with Alt are system keys and never reach the game; a press
   // that merges several auto-repeats is dropped.
   if (alt || e->count() != 1 || !client_) return;
-  if (int code = virtualKeyFor(e->key(), e->modifiers())) client_->surfaceKey(code);
+  if (int code = virtualKeyFor(e->key(), e->modifiers(), e->nativeScanCode())) client_->surfaceKey(code);
 }
 
 void GameSurface::keyReleaseEvent(QKeyEvent* e) {
   // X11 sends a release before every auto-repeated press; only the real release counts.
   if (e->isAutoRepeat() || (e->modifiers() & Qt::AltModifier) || !client_) return;
-  if (int code = virtualKeyFor(e->key(), e->modifiers())) client_->surfaceKey(-code);
+  if (int code = virtualKeyFor(e->key(), e->modifiers(), e->nativeScanCode()))
+    client_->surfaceKey(-code);
 }
 
 void GameSurface::focusInEvent(QFocusEvent* e) {

@@ -1,6 +1,8 @@
 #include "platform/qt/keycodes.h"
 
-int virtualKeyFor(int key, Qt::KeyboardModifiers modifiers) {
+namespace {
+
+int keyCodeOf(int key, Qt::KeyboardModifiers modifiers) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9)
     return (modifiers & Qt::KeypadModifier) ? 96 + (key - Qt::Key_0) : 48 + (key - Qt::Key_0);
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
@@ -27,4 +29,17 @@ int virtualKeyFor(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Delete: return 46;
     default: return 0;
   }
+}
+
+// Key codes 10..19 are the main row's 1..9 and 0.
+int digitRowKey(quint32 scanCode) {
+  if (scanCode < 10 || scanCode > 19) return 0;
+  return scanCode == 19 ? 48 : 49 + static_cast<int>(scanCode - 10);
+}
+
+}  // namespace
+
+int virtualKeyFor(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
+  if (int code = keyCodeOf(key, modifiers)) return code;
+  return (modifiers & Qt::KeypadModifier) ? 0 : digitRowKey(nativeScanCode);
 }

@@ -71,6 +71,28 @@ TEST(KeyCodes, QtKeysBecomeVirtualKeyCodes) {
   for (const Case& c : cases) EXPECT_EQ(virtualKeyFor(c.key, c.mods), c.code) << c.key;
 }
 
+TEST(KeyCodes, MainRowDigitKeysGiveTheirDigitWhateverTheyType) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    quint32 scanCode;
+    int code;
+  };
+  const Case cases[] = {
+      {Qt::Key_Ampersand, {}, 10, 49},                 // AZERTY "1" key
+      {Qt::Key_Apostrophe, {}, 13, 52},                // AZERTY "4" key
+      {Qt::Key_Exclam, Qt::ShiftModifier, 10, 49},     // Shift+1 on QWERTY
+      {Qt::Key_Asterisk, Qt::ShiftModifier, 17, 56},   // Shift+8
+      {Qt::Key_ParenRight, Qt::ShiftModifier, 19, 48}, // Shift+0
+      {Qt::Key_A, {}, 10, 65},                         // a key the Qt key names wins
+      {Qt::Key_Minus, {}, 20, 0},                      // the key after 0
+      {Qt::Key_Exclam, {}, 9, 0},                      // Escape's key code
+      {Qt::Key_Exclam, {}, 0, 0},                      // no native code
+      {Qt::Key_Asterisk, Qt::KeypadModifier, 17, 0},   // keypad keys never
+  };
+  for (const Case& c : cases) EXPECT_EQ(virtualKeyFor(c.key, c.mods, c.scanCode), c.code) << c.scanCode;
+}
+
 class RecordingClient : public GameSurfaceClient {
  public:
   void surfaceMouse(int code, int x, int y) override {
@@ -145,6 +167,15 @@ TEST_F(Surface, ThePointerEnteringTheWindowIsAMoveToWhereItEntered) {
   QEnterEvent e({500, 300}, {500, 300}, surface->mapToGlobal(QPointF(500, 300)));
   QCoreApplication::sendEvent(surface.get(), &e);
   EXPECT_EQ(client.log, (std::vector<std::string>{"cursor", "mouse 5 320 240"}));
+}
+
+TEST_F(Surface, TheDigitRowSelectsSkillsOnAnyLayout) {
+  // The "4" key of an AZERTY keyboard types an apostrophe.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Apostrophe, {}, 13, 0, 0, "'");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Apostrophe, {}, 13, 0, 0, "'");
+  QCoreApplication::sendEvent(surface.get(), &press);
+  QCoreApplication::sendEvent(surface.get(), &release);
+  EXPECT_EQ(client.log, (std::vector<std::string>{"key 52", "key -52"}));
 }
 
 TEST_F(Surface, KeysArriveAsVirtualKeyCodesWithTheAutoRepeatRules) {

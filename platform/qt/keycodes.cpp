@@ -1,5 +1,7 @@
 #include "platform/qt/keycodes.h"
 
+#include <string_view>
+
 namespace {
 
 int keyCodeOf(int key, Qt::KeyboardModifiers modifiers) {
@@ -31,15 +33,22 @@ int keyCodeOf(int key, Qt::KeyboardModifiers modifiers) {
   }
 }
 
-// Key codes 10..19 are the main row's 1..9 and 0.
-int digitRowKey(quint32 scanCode) {
-  if (scanCode < 10 || scanCode > 19) return 0;
-  return scanCode == 19 ? 48 : 49 + static_cast<int>(scanCode - 10);
+// The key at X keyboard key code `scanCode` on a US keyboard, for the digit
+// row (10..19: 1..9, 0) and the three letter rows.
+int keyByPosition(quint32 scanCode) {
+  struct Row {
+    quint32 first;
+    std::string_view keys;
+  };
+  static constexpr Row kRows[] = {{10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+  for (const Row& r : kRows)
+    if (scanCode >= r.first && scanCode - r.first < r.keys.size()) return r.keys[scanCode - r.first];
+  return 0;
 }
 
 }  // namespace
 
 int virtualKeyFor(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
   if (int code = keyCodeOf(key, modifiers)) return code;
-  return (modifiers & Qt::KeypadModifier) ? 0 : digitRowKey(nativeScanCode);
+  return (modifiers & Qt::KeypadModifier) ? 0 : keyByPosition(nativeScanCode);
 }

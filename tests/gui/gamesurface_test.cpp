@@ -71,7 +71,7 @@ TEST(KeyCodes, QtKeysBecomeVirtualKeyCodes) {
   for (const Case& c : cases) EXPECT_EQ(virtualKeyFor(c.key, c.mods), c.code) << c.key;
 }
 
-TEST(KeyCodes, MainRowDigitKeysGiveTheirDigitWhateverTheyType) {
+TEST(KeyCodes, DigitAndLetterKeysTheQtKeyDoesNotNameGoByTheirPlace) {
   struct Case {
     int key;
     Qt::KeyboardModifiers mods;
@@ -85,6 +85,15 @@ TEST(KeyCodes, MainRowDigitKeysGiveTheirDigitWhateverTheyType) {
       {Qt::Key_Asterisk, Qt::ShiftModifier, 17, 56},   // Shift+8
       {Qt::Key_ParenRight, Qt::ShiftModifier, 19, 48}, // Shift+0
       {Qt::Key_A, {}, 10, 65},                         // a key the Qt key names wins
+      // Qt names a Cyrillic letter by its capital's code point.
+      {0x417, {}, 33, 80},                             // P's place on a Russian layout
+      {0x419, {}, 24, 81},                             // the first letter of each row
+      {0x424, {}, 38, 65},
+      {0x42F, {}, 52, 90},
+      {0x42C, {}, 58, 77},                             // and the last
+      {0x425, {}, 34, 0},                              // the bracket after P
+      {0x416, {}, 47, 0},                              // the semicolon after L
+      {0x411, {}, 59, 0},                              // the comma after M
       {Qt::Key_Minus, {}, 20, 0},                      // the key after 0
       {Qt::Key_Exclam, {}, 9, 0},                      // Escape's key code
       {Qt::Key_Exclam, {}, 0, 0},                      // no native code

@@ -11,6 +11,7 @@
 #include "game/screens/cwm_optionsdlg.h"
 #include "game/screens/cwm_viewstatsdlg.h"
 #include "platform/core/clock.h"
+#include "platform/qt/signalquit.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/steprunner.h"
 
@@ -64,6 +65,11 @@ int Cwm_GameHost::run() {
     // Without a window manager nothing else gives the new window the keyboard.
     wnd_->activateWindow();
     runner_->wake();
+    // Ending by signal is ending as through the Exit command.
+    quitOnTerminationSignals([this] {
+      closeWindow();
+      postQuit(0);
+    });
     inMainLoop_ = true;
     QCoreApplication::exec();
     inMainLoop_ = false;

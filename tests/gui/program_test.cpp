@@ -1,6 +1,7 @@
 // The built zabrun2 started in temporary program folders (offscreen,
 // non-interactive): folder creation, the fatal start without a default style,
 // the missing program file, and a start from inside the Sets folder.
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -137,6 +138,36 @@ TEST_F(Program, StartedInsideSetsItMakesTheFoldersBesideIt) {
   EXPECT_TRUE(fs::is_empty(dir / "Sets"));
   EXPECT_EQ(readText(dir / "zabrun2-error.txt"),
             "Main Game Crash Info:\nInvalid or Missing Default Style\n\n");
+}
+
+TEST_F(Program, ATerminationSignalEndsItLikeTheExitCommand) {
+  const fs::path style = fs::path(ZAB_BINARY_DIR) / "content/out/Styles/Default.sty";
+  if (!fs::exists(style)) GTEST_SKIP() << "no bundled default style";
+  placeProgram();
+  fs::create_directory(dir / "Styles");
+  fs::copy_file(style, dir / "Styles/Default.sty");
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    fs::remove(dir / "zabrun2.cfg");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZABRUN2_NONINTERACTIVE", "1");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(dir.string()));
+    p.start(QString::fromStdString((dir / "zabrun2").string()), {});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    // On the title screen by now.
+    EXPECT_FALSE(p.waitForFinished(1500));
+    ::kill(static_cast<pid_t>(p.processId()), sig);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    // The normal shutdown ran: settings written, no tune file left.
+    EXPECT_TRUE(fs::exists(dir / "zabrun2.cfg"));
+    EXPECT_FALSE(fs::exists(dir / "TempMidi.mid"));
+  }
 }
 
 }  // namespace

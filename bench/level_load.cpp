@@ -38,13 +38,13 @@ Page terrainPage(int w, int h) {
 struct World {
   World() {
     box.write("Styles", "Test.sty", lb::buildStyle(lb::testStyle()));
-    lb::LevelSpec spec;
-    spec.width = spec.height = 1500;
+    lb::LevelRecipe recipe;
+    recipe.width = recipe.height = 1500;
     const Page terrain = terrainPage(1500, 1500);
     ByteWriter record;
     encodeImage(record, terrain, 1);
-    spec.terrainRecord = record.data();
-    box.write("Levels", "big.lev", lb::buildLevel(spec));
+    recipe.terrainRecord = record.data();
+    box.write("Levels", "big.lev", lb::buildLevel(recipe));
 
     // The terrain record's zlib data and its inflated size.
     const auto& r = record.data();

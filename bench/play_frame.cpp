@@ -28,54 +28,54 @@ constexpr int kLevelW = 960, kLevelH = 200;
 
 // Sprites laid out left to right on a sheet, each filled by a function.
 struct Sheet {
-  explicit Sheet(int w, int h) { spec.sheet = Page(w, h); }
+  explicit Sheet(int w, int h) { recipe.sheet = Page(w, h); }
   template <typename F>
   void add(int w, int h, F colour) {
-    if (x + w + 1 > spec.sheet.width) {
+    if (x + w + 1 > recipe.sheet.width) {
       x = 1;
       y += rowH + 1;
       rowH = 0;
     }
     for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i) spec.sheet.set(x + i, y + j, colour(i, j));
-    spec.sprites.push_back({x, y, x + w, y + h});
+      for (int i = 0; i < w; ++i) recipe.sheet.set(x + i, y + j, colour(i, j));
+    recipe.sprites.push_back({x, y, x + w, y + h});
     x += w + 1;
     rowH = std::max(rowH, h);
   }
-  lb::SheetSpec spec;
+  lb::SheetRecipe recipe;
   int x = 1, y = 1, rowH = 0;
 };
 
 // Glyphs and digits with see-through insides, outlines for highlights and the
 // map frame, and a textured panel picture, at the sizes the game uses.
-lb::SheetSpec standards() {
+lb::SheetRecipe standards() {
   Sheet s(700, 400);
   auto ring = [](int w, int h, uint16_t c) {
     return [=](int i, int j) { return (i + j) % 3 == 0 || i == 0 || j == h - 1 ? c : uint16_t{0}; };
   };
   for (int g = 0; g <= 42; ++g) s.add(14, 18, ring(14, 18, 0xFFE0));
   for (int d = 0; d <= 9; ++d) s.add(6, 9, ring(6, 9, 0xFFFF));
-  while (s.spec.sprites.size() < 68) s.add(8, 8, ring(8, 8, 0x8888));
+  while (s.recipe.sprites.size() < 68) s.add(8, 8, ring(8, 8, 0x8888));
   for (int p = 0; p < 4; ++p)
     s.add(34, 50, [p](int i, int j) { return i < 2 || j < 2 || i > 31 || j > 47 ? uint16_t(0xF800 + p) : uint16_t{0}; });
   for (int p = 0; p < 4; ++p)
     s.add(66, 42, [p](int i, int j) { return i == 0 || j == 0 || i == 65 || j == 41 ? uint16_t(0xFFFF - p) : uint16_t{0}; });
   for (int k = 0; k < 3; ++k) s.add(12, 16, [](int i, int j) { return i <= j / 2 + 1 ? uint16_t{0xFFFF} : uint16_t{0}; });
-  while (s.spec.sprites.size() < 91) s.add(8, 8, ring(8, 8, 0x8888));
+  while (s.recipe.sprites.size() < 91) s.add(8, 8, ring(8, 8, 0x8888));
   for (int f = 0; f < 4; ++f) s.add(9, 5, ring(9, 5, 0x07E0));
   s.add(640, 80, [](int i, int j) { return static_cast<uint16_t>(0x4208 + ((i / 32 + j / 10) & 3) * 0x0841); });
-  return std::move(s.spec);
+  return std::move(s.recipe);
 }
 
 // Pibbet frames: a body in a 16 x 16 cell, black (see-through) around it.
-lb::SheetSpec pibbets() {
+lb::SheetRecipe pibbets() {
   Sheet s(16 * 16 + 20, 40);
   for (int f = 0; f < 16; ++f)
     s.add(16, 16, [f](int i, int j) {
       return i >= 4 && i < 12 && j >= 3 ? static_cast<uint16_t>(0x0400 + f * 0x0841 + j) : uint16_t{0};
     });
-  while (s.spec.sprites.size() < 130) s.spec.sprites.push_back(s.spec.sprites[s.spec.sprites.size() % 16]);
-  return std::move(s.spec);
+  while (s.recipe.sprites.size() < 130) s.recipe.sprites.push_back(s.recipe.sprites[s.recipe.sprites.size() % 16]);
+  return std::move(s.recipe);
 }
 
 // Sky above, ground with textured rock and caves below.
@@ -116,7 +116,7 @@ struct World {
     G.replay = &replay;
     G.level = &level;
     G.levelStyle = &style;
-    lb::StyleSpec s = lb::testStyle("Bench");
+    lb::StyleRecipe s = lb::testStyle("Bench");
     s.standards = standards();
     s.pibbets = pibbets();
     s.objects = lb::spriteRow(8, 32, 32);
@@ -124,14 +124,14 @@ struct World {
     box.write("Styles", "Default.sty", bytes);
     box.write("Styles", "Test.sty", bytes);
     box.defaultStyle->open("Default.sty", 0);
-    lb::LevelSpec spec;
-    spec.width = kLevelW;
-    spec.height = kLevelH;
-    spec.colour = 0x603010;
-    spec.terrain = terrain();
-    spec.viewX = 200;
-    spec.tools = {{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}};
-    box.write("Levels", "bench.lev", lb::buildLevel(spec));
+    lb::LevelRecipe recipe;
+    recipe.width = kLevelW;
+    recipe.height = kLevelH;
+    recipe.colour = 0x603010;
+    recipe.terrain = terrain();
+    recipe.viewX = 200;
+    recipe.tools = {{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}};
+    box.write("Levels", "bench.lev", lb::buildLevel(recipe));
     play = std::make_unique<PlayingCl>();
     play->musicEnabled = false;
     G.playing = play.get();

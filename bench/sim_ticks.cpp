@@ -23,7 +23,7 @@ constexpr int kTicks = 600;
 // Flat ground 100 rows deep, walls at both sides, a wall block every 150
 // pixels for the bashers, and a long time limit; nobody is released.
 std::string writeBenchLevel(const lb::Sandbox& box) {
-  lb::LevelSpec l;
+  lb::LevelRecipe l;
   l.width = kWidth;
   l.height = kHeight;
   l.pibbets = 255;

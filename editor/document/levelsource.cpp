@@ -205,10 +205,10 @@ bool Builder::applyEraser(int index, int x, int y, int flags) {
   return true;
 }
 
-int Builder::findDefinition(const std::string& spec) {
+int Builder::findDefinition(const std::string& recipe) {
   const SpriteSetClass& set = env_.style->objects;
   int wanted = 1;
-  std::string name = toLowerAscii(spec);
+  std::string name = toLowerAscii(recipe);
   size_t dot = name.find('.');
   if (dot != std::string::npos) {
     auto [p, ec] = std::from_chars(name.data() + dot + 1, name.data() + name.size(), wanted);

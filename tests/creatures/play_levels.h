@@ -30,10 +30,10 @@ enum : int {
   DEF_ROUND_POOL = 16,
 };
 
-inline lb::StyleSpec runnerStyle() {
-  lb::StyleSpec s = lb::testStyle();
+inline lb::StyleRecipe runnerStyle() {
+  lb::StyleRecipe s = lb::testStyle();
   auto def = [](int type, int subtype, int first, int last) {
-    lb::DefSpec d;
+    lb::DefRecipe d;
     d.type = type;
     d.subtype = subtype;
     d.first = first;
@@ -66,8 +66,8 @@ inline lb::StyleSpec runnerStyle() {
 
 // A 320 x 200 level with ground from row 150: a hatch at x 40 releasing
 // walkers to the right and a constant exit at x 200.
-inline lb::LevelSpec walkersLevel(int pibbets = 5, int toSave = 3) {
-  lb::LevelSpec l;
+inline lb::LevelRecipe walkersLevel(int pibbets = 5, int toSave = 3) {
+  lb::LevelRecipe l;
   l.pibbets = pibbets;
   l.toSave = toSave;
   l.rate = 99;
@@ -77,7 +77,7 @@ inline lb::LevelSpec walkersLevel(int pibbets = 5, int toSave = 3) {
 }
 
 // Writes the runner's style and the level into a sandbox; the level's path.
-inline std::string writeLevel(const lb::Sandbox& box, const lb::LevelSpec& level, const std::string& name = "run.lev") {
+inline std::string writeLevel(const lb::Sandbox& box, const lb::LevelRecipe& level, const std::string& name = "run.lev") {
   box.write("Styles", "Test.sty", lb::buildStyle(runnerStyle()));
   box.write("Levels", name, lb::buildLevel(level));
   return box.root + "/Levels/" + name;

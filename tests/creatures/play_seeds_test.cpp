@@ -15,8 +15,8 @@ namespace {
 
 // Every kind of object along the walkers' way, a flipped hatch, boxes, and a
 // second hatch upside down under the ceiling.
-lb::LevelSpec zooLevel() {
-  lb::LevelSpec l = walkersLevel(20, 5);
+lb::LevelRecipe zooLevel() {
+  lb::LevelRecipe l = walkersLevel(20, 5);
   l.width = 640;
   l.objects = {lb::styleObject(DEF_HATCH, 40, 130, 1), lb::styleObject(DEF_HATCH, 300, 20, 2),
                lb::styleObject(DEF_HARMLESS_TRAP, 70, 140), lb::styleObject(DEF_TELEPORTER, 100, 140, 3),
@@ -47,7 +47,7 @@ TEST(PlaySeeds, DISABLED_Write) {
   ASSERT_NE(env, nullptr) << "set ZAB_PLAY_SEED_DIR to the corpus folder";
   const std::string dir = std::string(env) + "/fuzz_level_play";
   std::filesystem::create_directories(dir);
-  lb::LevelSpec wide = walkersLevel(30, 10);
+  lb::LevelRecipe wide = walkersLevel(30, 10);
   wide.width = 1500;
   wide.objects.push_back(lb::styleObject(DEF_POOL, 900, 145));
   save(dir + "/walkers.lev", lb::buildLevel(walkersLevel()));

@@ -58,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PlayRun : public ::testing::Test {
  protected:
-  std::string levelPath(const lb::LevelSpec& spec) { return writeLevel(box, spec); }
-  void load(HeadlessPlay& play, const lb::LevelSpec& spec) {
+  std::string levelPath(const lb::LevelRecipe& recipe) { return writeLevel(box, recipe); }
+  void load(HeadlessPlay& play, const lb::LevelRecipe& recipe) {
     std::string error;
-    ASSERT_TRUE(play.load(levelPath(spec), 1, error)) << error;
+    ASSERT_TRUE(play.load(levelPath(recipe), 1, error)) << error;
     play.seed(7);
   }
   std::vector<PlayAction> actions(const char* text) {
@@ -110,11 +110,11 @@ TEST_F(PlayRun, StopsAtTheTickLimitAndListsThePibbets) {
 }
 
 TEST_F(PlayRun, TimeRunningOutEndsALostLevel) {
-  lb::LevelSpec spec = walkersLevel();
-  spec.minutes = 0;
-  spec.seconds = 5;
+  lb::LevelRecipe recipe = walkersLevel();
+  recipe.minutes = 0;
+  recipe.seconds = 5;
   HeadlessPlay play;
-  load(play, spec);
+  load(play, recipe);
   play.run(std::nullopt);
   const PlayReport r = play.report();
   EXPECT_TRUE(r.ended);
@@ -151,10 +151,10 @@ TEST_F(PlayRun, AppliesActionsAsClicksAndRefusesWhatAClickCouldNot) {
 }
 
 TEST_F(PlayRun, CountsAndTheNukeAreHonoured) {
-  lb::LevelSpec spec = walkersLevel(8, 3);
-  spec.tools = {{SKILL_DIGGER, 1}};
+  lb::LevelRecipe recipe = walkersLevel(8, 3);
+  recipe.tools = {{SKILL_DIGGER, 1}};
   HeadlessPlay play;
-  load(play, spec);
+  load(play, recipe);
   play.setActions(actions("262 assign 0 digger\n270 assign 1 digger\n300 nuke\n900000 nuke\n"));
   play.run(std::nullopt);
   const PlayReport r = play.report();
@@ -183,11 +183,11 @@ TEST_F(PlayRun, TraceHasOneLinePerPibbetAfterEveryTick) {
 }
 
 TEST_F(PlayRun, FlippedHatchReleasesLeftAndUpsideDown) {
-  lb::LevelSpec spec = walkersLevel(1, 1);
-  spec.objects[0].flipLR = 1;
-  spec.objects[0].flipUD = 1;
+  lb::LevelRecipe recipe = walkersLevel(1, 1);
+  recipe.objects[0].flipLR = 1;
+  recipe.objects[0].flipUD = 1;
   HeadlessPlay play;
-  load(play, spec);
+  load(play, recipe);
   play.run(242);
   const std::string line = play.traceLines();
   EXPECT_EQ(line.substr(line.size() - 7), " -1 -1\n") << line;
@@ -195,16 +195,16 @@ TEST_F(PlayRun, FlippedHatchReleasesLeftAndUpsideDown) {
 
 // The same level and actions give the same trace, run after run.
 TEST_F(PlayRun, IsDeterministic) {
-  lb::LevelSpec spec = walkersLevel(12, 3);
-  spec.width = 640;
-  spec.objects.push_back(lb::styleObject(DEF_POOL, 500, 145));
+  lb::LevelRecipe recipe = walkersLevel(12, 3);
+  recipe.width = 640;
+  recipe.objects.push_back(lb::styleObject(DEF_POOL, 500, 145));
   const std::string actionText =
       "300 assign 0 digger\n330 assign 1 bomber\n360 assign 2 basher\n380 assign 3 builder\n"
       "400 assign 4 miner\n420 assign 5 blocker\n430 assign 6 climber\n440 assign 7 floater\n900 nuke\n";
   auto trace = [&](uint32_t seed) {
     HeadlessPlay play;
     std::string error;
-    EXPECT_TRUE(play.load(levelPath(spec), 1, error)) << error;
+    EXPECT_TRUE(play.load(levelPath(recipe), 1, error)) << error;
     play.seed(seed);
     play.setActions(actions(actionText.c_str()));
     std::string all;
@@ -227,7 +227,7 @@ TEST_F(PlayRun, RefusesFilesItCannotPlay) {
   const std::string path = levelPath(walkersLevel());
   EXPECT_FALSE(play.load(path, 2, error));
   EXPECT_EQ(error, "no level 2 (the file has 1)");
-  lb::LevelSpec broken = walkersLevel();
+  lb::LevelRecipe broken = walkersLevel();
   broken.style = "Missing.sty";
   box.write("Levels", "broken.lev", lb::buildLevel(broken));
   EXPECT_FALSE(play.load(box.root + "/Levels/broken.lev", 1, error));

@@ -8,9 +8,9 @@ namespace {
 
 TEST(ReplayAndNuke, ReplayedReleasesStopOnceTheNukeHasFired) {
   lb::Sandbox box;
-  lb::LevelSpec spec = walkersLevel(4, 4);
-  spec.minutes = 5;
-  const std::string path = writeLevel(box, spec);
+  lb::LevelRecipe recipe = walkersLevel(4, 4);
+  recipe.minutes = 5;
+  const std::string path = writeLevel(box, recipe);
   HeadlessPlay play;
   std::string error;
 

@@ -68,7 +68,7 @@ inline Page groundPage(int width, int height, int groundY, uint16_t colour = 0x7
 
 // ---- levels ---------------------------------------------------------------
 
-struct ObjSpec {
+struct ObjRecipe {
   int cls = 1;
   int definition = 0;
   int x = 0, y = 0;
@@ -78,8 +78,8 @@ struct ObjSpec {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-inline ObjSpec styleObject(int definition, int x, int y, int data = 0) {
-  ObjSpec o;
+inline ObjRecipe styleObject(int definition, int x, int y, int data = 0) {
+  ObjRecipe o;
   o.definition = definition;
   o.x = x;
   o.y = y;
@@ -87,8 +87,8 @@ inline ObjSpec styleObject(int definition, int x, int y, int data = 0) {
   return o;
 }
 
-inline ObjSpec box(int type, int left, int top, int right, int bottom) {
-  ObjSpec o;
+inline ObjRecipe box(int type, int left, int top, int right, int bottom) {
+  ObjRecipe o;
   o.cls = 2;
   o.boxType = type;
   o.left = left;
@@ -98,7 +98,7 @@ inline ObjSpec box(int type, int left, int top, int right, int bottom) {
   return o;
 }
 
-struct LevelSpec {
+struct LevelRecipe {
   std::string header = kLevelHeaderText;
   // Version byte of each section, by directory entry (entry 1 unused).
   std::array<int, 8> versions{1, 1, 1, 1, 1, 1, 1, 1};
@@ -111,7 +111,7 @@ struct LevelSpec {
   int viewX = 0, viewY = 0, music = 0;
   std::string intro, hints;
   std::vector<std::pair<int, int>> tools{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}};
-  std::vector<ObjSpec> objects;
+  std::vector<ObjRecipe> objects;
   bool objectsEnd = true;
   // Empty pages are made from the size: the terrain with ground at 3/4 of the
   // height, the map a fifth of the level.
@@ -121,7 +121,7 @@ struct LevelSpec {
   std::vector<uint8_t> terrainRecord;
 };
 
-inline std::vector<uint8_t> buildLevel(const LevelSpec& s) {
+inline std::vector<uint8_t> buildLevel(const LevelRecipe& s) {
   ByteWriter w;
   std::array<uint32_t, 8> dir{};
   w.u32(0);
@@ -167,7 +167,7 @@ inline std::vector<uint8_t> buildLevel(const LevelSpec& s) {
 
   dir[6] = static_cast<uint32_t>(w.size());
   w.u8(static_cast<uint8_t>(s.versions[6]));
-  for (const ObjSpec& o : s.objects) {
+  for (const ObjRecipe& o : s.objects) {
     w.u16(static_cast<uint16_t>(o.cls));
     if (o.cls == 1) {
       w.u16(static_cast<uint16_t>(o.definition));
@@ -224,7 +224,7 @@ inline std::vector<uint8_t> buildSet(const std::string& title, const std::vector
 // ---- styles ---------------------------------------------------------------
 
 // An object definition record: type 2 Window, 3 Activate, 4 Constant.
-struct DefSpec {
+struct DefRecipe {
   int type = 2;
   int subtype = 0;
   int first = 0, last = 0;
@@ -233,17 +233,17 @@ struct DefSpec {
   int sound = 0;
 };
 
-struct SheetSpec {
+struct SheetRecipe {
   Page sheet;
   std::vector<Rect> sprites;
-  std::vector<DefSpec> defs;
+  std::vector<DefRecipe> defs;
   std::string link;  // when set, a form-2 link to this style instead
 };
 
 // A sheet of count sprites of w x h side by side (one pixel apart), each
 // filled with a colour that is not 0 except for its last column.
-inline SheetSpec spriteRow(int count, int w, int h) {
-  SheetSpec s;
+inline SheetRecipe spriteRow(int count, int w, int h) {
+  SheetRecipe s;
   s.sheet = Page(count * (w + 1) + 1, h + 2);
   for (int i = 0; i < count; ++i) {
     Rect r{1 + i * (w + 1), 1, 1 + i * (w + 1) + w, 1 + h};
@@ -273,9 +273,9 @@ inline std::vector<uint8_t> tinyWave() {
   return w.data();
 }
 
-struct StyleSpec {
+struct StyleRecipe {
   std::string name = "Test";
-  SheetSpec standards, pibbets, objects;
+  SheetRecipe standards, pibbets, objects;
   std::vector<int> music;   // numbers of (dummy) MIDI entries
   std::vector<int> sounds;  // numbers of tiny WAVE entries
 };
@@ -289,7 +289,7 @@ inline void soundRecord(ByteWriter& w, const std::vector<uint8_t>& file) {
   w.bytes(packed);
 }
 
-inline void spriteSetSection(ByteWriter& w, const SheetSpec& s) {
+inline void spriteSetSection(ByteWriter& w, const SheetRecipe& s) {
   if (!s.link.empty()) {
     w.u8(2);
     w.countedString(s.link);
@@ -309,7 +309,7 @@ inline void spriteSetSection(ByteWriter& w, const SheetSpec& s) {
   w.u8(1);
   w.u16(static_cast<uint16_t>(s.defs.size()));
   w.u16(static_cast<uint16_t>(s.defs.size()));
-  for (const DefSpec& d : s.defs) {
+  for (const DefRecipe& d : s.defs) {
     w.u8(static_cast<uint8_t>(d.type));
     if (d.type == 2) {
       w.u16(static_cast<uint16_t>(d.first));
@@ -328,7 +328,7 @@ inline void spriteSetSection(ByteWriter& w, const SheetSpec& s) {
   }
 }
 
-inline std::vector<uint8_t> buildStyle(const StyleSpec& s) {
+inline std::vector<uint8_t> buildStyle(const StyleRecipe& s) {
   ByteWriter w;
   std::array<uint32_t, 14> dir{};
   w.u32(0);
@@ -383,14 +383,14 @@ enum : int {
 
 // A style with 70 standard sprites (the stencils and arrows lie among them),
 // 8 pibbet frames and 8 object frames with the definitions above.
-inline StyleSpec testStyle(const std::string& name = "Test") {
-  StyleSpec s;
+inline StyleRecipe testStyle(const std::string& name = "Test") {
+  StyleRecipe s;
   s.name = name;
   s.standards = spriteRow(70, 6, 6);
   s.pibbets = spriteRow(8, 8, 10);
   s.objects = spriteRow(8, 16, 12);
   auto def = [](int type, int subtype, int frame) {
-    DefSpec d;
+    DefRecipe d;
     d.type = type;
     d.subtype = subtype;
     d.first = frame;

@@ -12,25 +12,25 @@ namespace {
 class LevelLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    lb::StyleSpec def = lb::testStyle("Default");
+    lb::StyleRecipe def = lb::testStyle("Default");
     def.music = {1, 2};
     ASSERT_TRUE(box.write("Styles", "Default.sty", lb::buildStyle(def)));
     ASSERT_TRUE(box.defaultStyle->open("Default.sty", 0));
     ASSERT_TRUE(box.defaultStyle->loadMedia());
-    lb::StyleSpec test = lb::testStyle();
+    lb::StyleRecipe test = lb::testStyle();
     test.music = {2, 3};
     ASSERT_TRUE(box.write("Styles", "Test.sty", lb::buildStyle(test)));
     play = std::make_unique<PlayingCl>();
   }
 
   // Writes levels as a set file (or one level as a level file) and opens it.
-  bool open(const std::vector<lb::LevelSpec>& specs, const std::string& name = "test.set") {
+  bool open(const std::vector<lb::LevelRecipe>& recipes, const std::string& name = "test.set") {
     std::vector<uint8_t> bytes;
     if (name.ends_with(".lev")) {
-      bytes = lb::buildLevel(specs.front());
+      bytes = lb::buildLevel(recipes.front());
     } else {
       std::vector<std::vector<uint8_t>> levels;
-      for (const auto& s : specs) levels.push_back(lb::buildLevel(s));
+      for (const auto& s : recipes) levels.push_back(lb::buildLevel(s));
       bytes = lb::buildSet("Test Set", levels);
     }
     return box.write(name.ends_with(".lev") ? "Levels" : "Sets", name, bytes) && set.openSet(name);
@@ -46,17 +46,17 @@ class LevelLoad : public ::testing::Test {
 };
 
 TEST_F(LevelLoad, ReadsEverySectionAndAttachesTheObjects) {
-  lb::LevelSpec spec;
-  spec.name = "Wide";
-  spec.width = 960;
-  spec.height = 400;
-  spec.viewX = 700;  // beyond 960 - 320
-  spec.viewY = 300;  // beyond 400 - 200
-  spec.rate = 42;
-  spec.tools = {{0, 3}, {7, 9}};
-  spec.objects = {lb::box(BOX_METAL, 0, 0, 50, 50), lb::styleObject(lb::DEF_WINDOW, 100, 100, 1),
+  lb::LevelRecipe recipe;
+  recipe.name = "Wide";
+  recipe.width = 960;
+  recipe.height = 400;
+  recipe.viewX = 700;  // beyond 960 - 320
+  recipe.viewY = 300;  // beyond 400 - 200
+  recipe.rate = 42;
+  recipe.tools = {{0, 3}, {7, 9}};
+  recipe.objects = {lb::box(BOX_METAL, 0, 0, 50, 50), lb::styleObject(lb::DEF_WINDOW, 100, 100, 1),
                   lb::box(BOX_ONEWAY_LEFT, 60, 0, 80, 50), lb::styleObject(lb::DEF_WATER, 200, 350)};
-  ASSERT_TRUE(open({spec}));
+  ASSERT_TRUE(open({recipe}));
   ASSERT_TRUE(load(1));
 
   EXPECT_EQ(level.stats.name, "Wide");
@@ -99,15 +99,15 @@ TEST_F(LevelLoad, ReadsEverySectionAndAttachesTheObjects) {
 
 struct RefusedLevel {
   const char* label;
-  void (*change)(lb::LevelSpec&);
+  void (*change)(lb::LevelRecipe&);
 };
 
 class LevelRefused : public LevelLoad, public ::testing::WithParamInterface<RefusedLevel> {};
 
 TEST_P(LevelRefused, FailsTheLoad) {
-  lb::LevelSpec spec;
-  GetParam().change(spec);
-  ASSERT_TRUE(open({spec}));
+  lb::LevelRecipe recipe;
+  GetParam().change(recipe);
+  ASSERT_TRUE(open({recipe}));
   EXPECT_FALSE(load(1));
   EXPECT_EQ(set.streamOpen, 0);
   EXPECT_EQ(style.streamOpen, 0);
@@ -116,32 +116,32 @@ TEST_P(LevelRefused, FailsTheLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelRefused,
     ::testing::Values(
-        RefusedLevel{"HeaderInLowerCase", [](lb::LevelSpec& s) { s.header = "frugon mimblet level editor"; }},
-        RefusedLevel{"HeaderVersion", [](lb::LevelSpec& s) { s.versions[LEV_HEADER] = 0; }},
-        RefusedLevel{"StyleVersion", [](lb::LevelSpec& s) { s.versions[LEV_STYLE] = 2; }},
-        RefusedLevel{"StatsVersion", [](lb::LevelSpec& s) { s.versions[LEV_STATS] = 2; }},
-        RefusedLevel{"ToolsVersion", [](lb::LevelSpec& s) { s.versions[LEV_TOOLS] = 2; }},
-        RefusedLevel{"MapVersion", [](lb::LevelSpec& s) { s.versions[LEV_MAP] = 2; }},
-        RefusedLevel{"ObjectsVersion", [](lb::LevelSpec& s) { s.versions[LEV_OBJECTS] = 2; }},
-        RefusedLevel{"TerrainVersion", [](lb::LevelSpec& s) { s.versions[LEV_TERRAIN] = 2; }},
-        RefusedLevel{"MissingStyle", [](lb::LevelSpec& s) { s.style = "Missing.sty"; }},
-        RefusedLevel{"StyleOutsideTheFolder", [](lb::LevelSpec& s) { s.style = "../Styles/Test.sty"; }},
-        RefusedLevel{"StyleInASubfolder", [](lb::LevelSpec& s) { s.style = "Styles\\Test.sty"; }},
-        RefusedLevel{"EmptyStyleName", [](lb::LevelSpec& s) { s.style = ""; }},
+        RefusedLevel{"HeaderInLowerCase", [](lb::LevelRecipe& s) { s.header = "frugon mimblet level editor"; }},
+        RefusedLevel{"HeaderVersion", [](lb::LevelRecipe& s) { s.versions[LEV_HEADER] = 0; }},
+        RefusedLevel{"StyleVersion", [](lb::LevelRecipe& s) { s.versions[LEV_STYLE] = 2; }},
+        RefusedLevel{"StatsVersion", [](lb::LevelRecipe& s) { s.versions[LEV_STATS] = 2; }},
+        RefusedLevel{"ToolsVersion", [](lb::LevelRecipe& s) { s.versions[LEV_TOOLS] = 2; }},
+        RefusedLevel{"MapVersion", [](lb::LevelRecipe& s) { s.versions[LEV_MAP] = 2; }},
+        RefusedLevel{"ObjectsVersion", [](lb::LevelRecipe& s) { s.versions[LEV_OBJECTS] = 2; }},
+        RefusedLevel{"TerrainVersion", [](lb::LevelRecipe& s) { s.versions[LEV_TERRAIN] = 2; }},
+        RefusedLevel{"MissingStyle", [](lb::LevelRecipe& s) { s.style = "Missing.sty"; }},
+        RefusedLevel{"StyleOutsideTheFolder", [](lb::LevelRecipe& s) { s.style = "../Styles/Test.sty"; }},
+        RefusedLevel{"StyleInASubfolder", [](lb::LevelRecipe& s) { s.style = "Styles\\Test.sty"; }},
+        RefusedLevel{"EmptyStyleName", [](lb::LevelRecipe& s) { s.style = ""; }},
         RefusedLevel{"Terrain320x199",
-                     [](lb::LevelSpec& s) {
+                     [](lb::LevelRecipe& s) {
                        s.height = 199;
                        s.map = Page(64, 39);
                      }},
-        RefusedLevel{"TerrainLargerThanStats", [](lb::LevelSpec& s) { s.terrain = lb::groundPage(330, 200, 150); }},
+        RefusedLevel{"TerrainLargerThanStats", [](lb::LevelRecipe& s) { s.terrain = lb::groundPage(330, 200, 150); }},
         RefusedLevel{"ActivateOfSubtype2",
-                     [](lb::LevelSpec& s) { s.objects = {lb::styleObject(lb::DEF_ACT_WATER, 10, 10)}; }},
+                     [](lb::LevelRecipe& s) { s.objects = {lb::styleObject(lb::DEF_ACT_WATER, 10, 10)}; }},
         RefusedLevel{"DefinitionOutsideTheStyle",
-                     [](lb::LevelSpec& s) { s.objects = {lb::styleObject(lb::DEF_COUNT, 10, 10)}; }}),
+                     [](lb::LevelRecipe& s) { s.objects = {lb::styleObject(lb::DEF_COUNT, 10, 10)}; }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LevelLoad, RefusedStyleResetsTheLevelStyle) {
-  lb::LevelSpec good, missing;
+  lb::LevelRecipe good, missing;
   missing.style = "Missing.sty";
   ASSERT_TRUE(open({good, missing}));
   ASSERT_TRUE(load(1));
@@ -150,24 +150,24 @@ TEST_F(LevelLoad, RefusedStyleResetsTheLevelStyle) {
 }
 
 TEST_F(LevelLoad, StyleNameInAnotherCaseIsFound) {
-  lb::LevelSpec spec;
-  spec.style = "TEST.STY";
-  ASSERT_TRUE(open({spec}));
+  lb::LevelRecipe recipe;
+  recipe.style = "TEST.STY";
+  ASSERT_TRUE(open({recipe}));
   ASSERT_TRUE(load(1));
   EXPECT_EQ(style.path, box.sys->stylesFolder + "Test.sty");
 }
 
 TEST_F(LevelLoad, FailedObjectsKeepTheRingReadSoFarAndDropTheSprites) {
-  lb::LevelSpec spec;
-  spec.objects = {lb::styleObject(lb::DEF_EXIT, 1, 1), lb::styleObject(lb::DEF_CON_TELE, 2, 2)};
-  ASSERT_TRUE(open({spec}));
+  lb::LevelRecipe recipe;
+  recipe.objects = {lb::styleObject(lb::DEF_EXIT, 1, 1), lb::styleObject(lb::DEF_CON_TELE, 2, 2)};
+  ASSERT_TRUE(open({recipe}));
   EXPECT_FALSE(load(1));
   EXPECT_EQ(level.objectCount(), 1);
   EXPECT_EQ(level.spritesLoaded(), 0);
 }
 
 TEST_F(LevelLoad, RetryKeepsTheSpriteSetsAndLevelTwoReloadsThem) {
-  ASSERT_TRUE(open({lb::LevelSpec{}, lb::LevelSpec{}}));
+  ASSERT_TRUE(open({lb::LevelRecipe{}, lb::LevelRecipe{}}));
   ASSERT_TRUE(load(1));
   const int sheet = level.pibbetSprites.pageIndex;
   // With a broken style file only a load that skips the sprite sets succeeds.
@@ -180,10 +180,10 @@ TEST_F(LevelLoad, RetryKeepsTheSpriteSetsAndLevelTwoReloadsThem) {
 TEST_F(LevelLoad, CacheFollowsTheFileNotTheTitle) {
   // Two level files with the same title ("NOTASET Untitled") and number, each
   // with its own style.
-  lb::StyleSpec other = lb::testStyle("Other");
+  lb::StyleRecipe other = lb::testStyle("Other");
   other.pibbets = lb::spriteRow(5, 8, 10);
   ASSERT_TRUE(box.write("Styles", "Other.sty", lb::buildStyle(other)));
-  lb::LevelSpec a, b;
+  lb::LevelRecipe a, b;
   b.style = "Other.sty";
   ASSERT_TRUE(open({a}, "a.lev"));
   ASSERT_TRUE(load(1));
@@ -194,7 +194,7 @@ TEST_F(LevelLoad, CacheFollowsTheFileNotTheTitle) {
   EXPECT_EQ(level.pibbetSprites.spriteCount, 5);
 
   // The same style for a second file: its sprite sets are read again too.
-  lb::LevelSpec c;
+  lb::LevelRecipe c;
   c.style = "Other.sty";
   ASSERT_TRUE(open({c}, "c.lev"));
   ASSERT_TRUE(box.write("Styles", "Other.sty", {1, 2, 3}));
@@ -202,7 +202,7 @@ TEST_F(LevelLoad, CacheFollowsTheFileNotTheTitle) {
 }
 
 TEST_F(LevelLoad, BadTerrainAfterAGoodLevelClearsTheLevel) {
-  lb::LevelSpec good, bad;
+  lb::LevelRecipe good, bad;
   bad.terrain = lb::groundPage(320, 210, 150);
   ASSERT_TRUE(open({good, bad}));
   ASSERT_TRUE(load(1));
@@ -214,7 +214,7 @@ TEST_F(LevelLoad, BadTerrainAfterAGoodLevelClearsTheLevel) {
 }
 
 TEST_F(LevelLoad, LevelsOfOtherSizesReplaceTheTerrain) {
-  lb::LevelSpec small, large;
+  lb::LevelRecipe small, large;
   large.width = 960;
   large.height = 400;
   ASSERT_TRUE(open({small, large}));
@@ -237,7 +237,7 @@ TEST_F(LevelLoad, LevelsOfOtherSizesReplaceTheTerrain) {
 }
 
 TEST_F(LevelLoad, EveryPageIsReleasedByClear) {
-  ASSERT_TRUE(open({lb::LevelSpec{}}));
+  ASSERT_TRUE(open({lb::LevelRecipe{}}));
   ASSERT_TRUE(load(1));
   level.clear();
   style.reset();
@@ -255,15 +255,15 @@ TEST(LevelEffects, LevelStyleEffectsOverTheDefaultOnes) {
   SoundSystem sound;
   if (!sound.init(nullptr, 82)) GTEST_SKIP() << "no audio device";
   G.sound = &sound;
-  lb::StyleSpec def = lb::testStyle("Default");
+  lb::StyleRecipe def = lb::testStyle("Default");
   def.sounds = {1, 2};
-  lb::StyleSpec test = lb::testStyle();
+  lb::StyleRecipe test = lb::testStyle();
   test.sounds = {2, 3};
   ASSERT_TRUE(box.write("Styles", "Default.sty", lb::buildStyle(def)));
   ASSERT_TRUE(box.write("Styles", "Test.sty", lb::buildStyle(test)));
   ASSERT_TRUE(box.defaultStyle->open("Default.sty", 0));
   ASSERT_TRUE(box.defaultStyle->loadMedia());
-  ASSERT_TRUE(box.write("Levels", "one.lev", lb::buildLevel(lb::LevelSpec{})));
+  ASSERT_TRUE(box.write("Levels", "one.lev", lb::buildLevel(lb::LevelRecipe{})));
   {
     SetCl set;
     LevelCl level;

@@ -12,9 +12,9 @@ namespace {
 
 // The object definitions of the test style, without loading a style.
 void fillDefinitions(SpriteSetCl& set) {
-  const lb::StyleSpec style = lb::testStyle();
+  const lb::StyleRecipe style = lb::testStyle();
   set.objects.clear();
-  for (const lb::DefSpec& d : style.objects.defs) {
+  for (const lb::DefRecipe& d : style.objects.defs) {
     StyObjCl o;
     o.firstFrame = d.first;
     o.lastFrame = d.last;
@@ -30,7 +30,7 @@ void fillDefinitions(SpriteSetCl& set) {
 // The bytes of a level holding objects, positioned at its Objects section.
 class ObjectsStream {
  public:
-  explicit ObjectsStream(const lb::LevelSpec& spec) : bytes_(lb::buildLevel(spec)), in_(bytes_.data(), bytes_.size()) {
+  explicit ObjectsStream(const lb::LevelRecipe& recipe) : bytes_(lb::buildLevel(recipe)), in_(bytes_.data(), bytes_.size()) {
     LevelPosCl dir;
     dir.readDirectory(in_);
     in_.seek(static_cast<uint64_t>(dir[LEV_OBJECTS]));
@@ -47,11 +47,11 @@ class ObjectRing : public ::testing::Test {
   void SetUp() override { fillDefinitions(level.objectSprites); }
   void TearDown() override { level.objectSprites.objects.clear(); }
 
-  bool read(const std::vector<lb::ObjSpec>& objects, bool terminated = true) {
-    lb::LevelSpec spec;
-    spec.objects = objects;
-    spec.objectsEnd = terminated;
-    ObjectsStream s(spec);
+  bool read(const std::vector<lb::ObjRecipe>& objects, bool terminated = true) {
+    lb::LevelRecipe recipe;
+    recipe.objects = objects;
+    recipe.objectsEnd = terminated;
+    ObjectsStream s(recipe);
     return level.readObjects(s.in());
   }
 
@@ -79,7 +79,7 @@ class ObjectRing : public ::testing::Test {
 };
 
 TEST_F(ObjectRing, KeepsEveryRecordInFileOrder) {
-  lb::ObjSpec hatch = lb::styleObject(lb::DEF_WINDOW, -5, 300, 100);
+  lb::ObjRecipe hatch = lb::styleObject(lb::DEF_WINDOW, -5, 300, 100);
   hatch.flipLR = 5;
   hatch.back = 1;
   ASSERT_TRUE(read({hatch, lb::box(BOX_METAL, 1, 2, 30, 40), lb::styleObject(lb::DEF_TELEPORT, 7, 8, 3)}));
@@ -104,7 +104,7 @@ TEST_F(ObjectRing, KeepsEveryRecordInFileOrder) {
 
 struct RefusedCase {
   const char* label;
-  lb::ObjSpec object;
+  lb::ObjRecipe object;
 };
 
 class RefusedObject : public ObjectRing, public ::testing::WithParamInterface<RefusedCase> {};
@@ -114,8 +114,8 @@ TEST_P(RefusedObject, FailsTheReadAndKeepsTheObjectsBefore) {
   EXPECT_EQ(level.objectCount(), 1);
 }
 
-lb::ObjSpec recordOfClass(int cls) {
-  lb::ObjSpec o;
+lb::ObjRecipe recordOfClass(int cls) {
+  lb::ObjRecipe o;
   o.cls = cls;
   return o;
 }
@@ -132,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObjectRing, RefusesMissingEndAndWrongVersion) {
   EXPECT_FALSE(read({lb::styleObject(lb::DEF_EXIT, 1, 1)}, false));
-  lb::LevelSpec spec;
-  spec.versions[LEV_OBJECTS] = 0;
-  ObjectsStream s(spec);
+  lb::LevelRecipe recipe;
+  recipe.versions[LEV_OBJECTS] = 0;
+  ObjectsStream s(recipe);
   EXPECT_FALSE(level.readObjects(s.in()));
   // A new read starts from an empty ring.
   ASSERT_TRUE(read({lb::styleObject(lb::DEF_EXIT, 1, 1)}));

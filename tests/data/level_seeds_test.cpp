@@ -18,9 +18,9 @@ void save(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::fclose(f);
 }
 
-std::vector<lb::LevelSpec> seedLevels() {
-  lb::LevelSpec plain;
-  lb::LevelSpec objects;
+std::vector<lb::LevelRecipe> seedLevels() {
+  lb::LevelRecipe plain;
+  lb::LevelRecipe objects;
   objects.name = "Objects";
   objects.hints = "First\r\nhint\r\n\r\nSecond\r\n";
   objects.intro = "Intro";
@@ -32,7 +32,7 @@ std::vector<lb::LevelSpec> seedLevels() {
                      lb::box(BOX_METAL, 0, 140, 40, 160), lb::box(BOX_ONEWAY_LEFT, 120, 150, 160, 199),
                      lb::box(BOX_ONEWAY_RIGHT, 160, 150, 200, 199)};
   objects.objects[0].flipLR = 1;
-  lb::LevelSpec wide;
+  lb::LevelRecipe wide;
   wide.name = "Wide";
   wide.width = 960;
   wide.height = 240;
@@ -47,11 +47,11 @@ TEST(LevelSeeds, DISABLED_Write) {
   const std::string setDir = std::string(env) + "/fuzz_set";
   std::filesystem::create_directories(levelDir);
   std::filesystem::create_directories(setDir);
-  const auto specs = seedLevels();
+  const auto recipes = seedLevels();
   const char* names[] = {"plain.lev", "objects.lev", "wide.lev"};
   std::vector<std::vector<uint8_t>> levels;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    levels.push_back(lb::buildLevel(specs[i]));
+  for (size_t i = 0; i < recipes.size(); ++i) {
+    levels.push_back(lb::buildLevel(recipes[i]));
     save(levelDir + "/" + names[i], levels.back());
   }
   save(setDir + "/two.set", lb::buildSet("Two", {levels[0], levels[1]}));
@@ -68,7 +68,7 @@ TEST(LevelSeeds, EveryLevelLoadsWithTheTestStyle) {
   lb::Sandbox box;
   ASSERT_TRUE(box.write("Styles", "Test.sty", lb::buildStyle(lb::testStyle())));
   std::vector<std::vector<uint8_t>> levels;
-  for (const auto& spec : seedLevels()) levels.push_back(lb::buildLevel(spec));
+  for (const auto& recipe : seedLevels()) levels.push_back(lb::buildLevel(recipe));
   ASSERT_TRUE(box.write("Sets", "seeds.set", lb::buildSet("Seeds", levels)));
   SetCl set;
   LevelCl level;

@@ -8,8 +8,8 @@
 
 namespace {
 
-lb::LevelSpec named(const std::string& name) {
-  lb::LevelSpec s;
+lb::LevelRecipe named(const std::string& name) {
+  lb::LevelRecipe s;
   s.name = name;
   return s;
 }
@@ -17,8 +17,8 @@ lb::LevelSpec named(const std::string& name) {
 class SetFiles : public ::testing::Test {
  protected:
   // Writes a level file into Levels and opens it.
-  bool openLevel(const lb::LevelSpec& spec, const std::string& name = "one.lev") {
-    return box.write("Levels", name, lb::buildLevel(spec)) && set.openSet(name);
+  bool openLevel(const lb::LevelRecipe& recipe, const std::string& name = "one.lev") {
+    return box.write("Levels", name, lb::buildLevel(recipe)) && set.openSet(name);
   }
 
   lb::Sandbox box;
@@ -56,7 +56,7 @@ TEST_F(SetFiles, ExtensionsInAnyCaseAndNothingElse) {
 TEST_F(SetFiles, SecondLevelAt9000GetsAbsoluteEntries) {
   const auto first = lb::buildLevel(named("A"));
   // A style name of 139 characters puts the Stats section at 180.
-  lb::LevelSpec b = named("B");
+  lb::LevelRecipe b = named("B");
   b.style = std::string(135, 's') + ".sty";
   const auto second = lb::buildLevel(b);
   ASSERT_LT(first.size() + 4, 9000u);
@@ -158,13 +158,13 @@ TEST_F(SetFiles, IntactCorruptionBaselineOpens) {
 }
 
 TEST_F(SetFiles, HeaderTextMustMatchExactly) {
-  ASSERT_TRUE(openLevel(lb::LevelSpec{}));
+  ASSERT_TRUE(openLevel(lb::LevelRecipe{}));
   EXPECT_TRUE(set.readHeader(1));
-  lb::LevelSpec lower;
+  lb::LevelRecipe lower;
   lower.header = "frugon mimblet level editor";
   ASSERT_TRUE(openLevel(lower, "lower.lev"));
   EXPECT_FALSE(set.readHeader(1));
-  lb::LevelSpec version;
+  lb::LevelRecipe version;
   version.versions[LEV_HEADER] = 2;
   ASSERT_TRUE(openLevel(version, "version.lev"));
   EXPECT_FALSE(set.readHeader(1));
@@ -181,9 +181,9 @@ TEST_F(SetFiles, ToolsListedOrNotAndIndicesAbove7) {
                         Case{{{7, 1}, {3, 2}, {3, 4}}, {0, 0, 0, 4, 0, 0, 0, 1}},
                         Case{{{8, 9}, {255, 9}, {1, 5}}, {0, 5, 0, 0, 0, 0, 0, 0}},
                         Case{{}, {0, 0, 0, 0, 0, 0, 0, 0}}}) {
-    lb::LevelSpec spec;
-    spec.tools = c.pairs;
-    ASSERT_TRUE(openLevel(spec));
+    lb::LevelRecipe recipe;
+    recipe.tools = c.pairs;
+    ASSERT_TRUE(openLevel(recipe));
     std::array<int, 8> counts;
     counts.fill(99);
     ASSERT_TRUE(set.readTools(1, counts));
@@ -193,10 +193,10 @@ TEST_F(SetFiles, ToolsListedOrNotAndIndicesAbove7) {
 }
 
 TEST_F(SetFiles, MapIsAFifthOfTheLevelWithALiveCopy) {
-  lb::LevelSpec spec;
-  spec.width = 960;
-  spec.height = 200;
-  ASSERT_TRUE(openLevel(spec));
+  lb::LevelRecipe recipe;
+  recipe.width = 960;
+  recipe.height = 200;
+  ASSERT_TRUE(openLevel(recipe));
   MapRecordSt map;
   ASSERT_TRUE(set.readMap(1, map, true));
   EXPECT_EQ(map.mapWidth, 192);
@@ -221,12 +221,12 @@ class TerrainSize : public SetFiles, public ::testing::WithParamInterface<Terrai
 
 TEST_P(TerrainSize, MustMatchTheStatsWithinTheLimits) {
   const TerrainCase c = GetParam();
-  lb::LevelSpec spec;
-  spec.width = c.statsW;
-  spec.height = c.statsH;
-  spec.terrain = lb::groundPage(c.imageW, c.imageH, c.imageH - 20);
-  spec.map = Page(64, 40);
-  ASSERT_TRUE(openLevel(spec));
+  lb::LevelRecipe recipe;
+  recipe.width = c.statsW;
+  recipe.height = c.statsH;
+  recipe.terrain = lb::groundPage(c.imageW, c.imageH, c.imageH - 20);
+  recipe.map = Page(64, 40);
+  ASSERT_TRUE(openLevel(recipe));
   LevelCl level;
   ASSERT_TRUE(set.readStats(level.stats, 1));
   level.setTitle = "Earlier";
@@ -260,11 +260,11 @@ TEST_F(SetFiles, TerrainKeyColourFillsTheUncoveredPixels) {
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 320; ++x) image.set(x, y, 0x1234);
   image.set(7, 150, 0x0800);
-  lb::LevelSpec spec;
-  spec.terrainRecord = lb::imageRecord(image, 0x1234);
+  lb::LevelRecipe recipe;
+  recipe.terrainRecord = lb::imageRecord(image, 0x1234);
   for (bool is555 : {false, true}) {
     box.gfx.forceFormat555(is555);
-    ASSERT_TRUE(openLevel(spec, is555 ? "key555.lev" : "key.lev"));
+    ASSERT_TRUE(openLevel(recipe, is555 ? "key555.lev" : "key.lev"));
     LevelCl level;
     ASSERT_TRUE(set.readStats(level.stats, 1));
     ASSERT_TRUE(set.readTerrain(1, level));
@@ -278,9 +278,9 @@ TEST_F(SetFiles, TerrainKeyColourFillsTheUncoveredPixels) {
 }
 
 TEST_F(SetFiles, ObjectRecordsWithoutAStyle) {
-  lb::LevelSpec spec;
-  spec.objects = {lb::styleObject(42, 3, -4, 9), lb::box(BOX_ONEWAY_RIGHT, 0, 1, 2, 3)};
-  ASSERT_TRUE(openLevel(spec));
+  lb::LevelRecipe recipe;
+  recipe.objects = {lb::styleObject(42, 3, -4, 9), lb::box(BOX_ONEWAY_RIGHT, 0, 1, 2, 3)};
+  ASSERT_TRUE(openLevel(recipe));
   std::vector<ObjRecordSt> records;
   ASSERT_TRUE(set.readObjectRecords(1, records));
   ASSERT_EQ(records.size(), 2u);
@@ -288,8 +288,8 @@ TEST_F(SetFiles, ObjectRecordsWithoutAStyle) {
   EXPECT_EQ(records[0].y, -4);
   EXPECT_EQ(records[1].boxType, BOX_ONEWAY_RIGHT);
   EXPECT_EQ(records[1].bottom, 3);
-  spec.objectsEnd = false;
-  ASSERT_TRUE(openLevel(spec, "open.lev"));
+  recipe.objectsEnd = false;
+  ASSERT_TRUE(openLevel(recipe, "open.lev"));
   EXPECT_FALSE(set.readObjectRecords(1, records));
 }
 

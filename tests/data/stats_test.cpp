@@ -65,23 +65,23 @@ bool readLevelStats(const std::vector<uint8_t>& bytes, LevelStatsCl& stats) {
 }
 
 TEST(LevelStats, ReadsEveryField) {
-  lb::LevelSpec spec;
-  spec.name = "Steps";
-  spec.author = "Someone";
-  spec.width = 960;
-  spec.height = 400;
-  spec.pibbets = 255;
-  spec.toSave = 7;
-  spec.rate = 99;
-  spec.minutes = 9;
-  spec.seconds = 59;
-  spec.viewX = 640;
-  spec.viewY = 200;
-  spec.music = 12;
-  spec.intro = "Go\r\nnow";
-  spec.hints = "One\r\n\r\nTwo\r\n";
+  lb::LevelRecipe recipe;
+  recipe.name = "Steps";
+  recipe.author = "Someone";
+  recipe.width = 960;
+  recipe.height = 400;
+  recipe.pibbets = 255;
+  recipe.toSave = 7;
+  recipe.rate = 99;
+  recipe.minutes = 9;
+  recipe.seconds = 59;
+  recipe.viewX = 640;
+  recipe.viewY = 200;
+  recipe.music = 12;
+  recipe.intro = "Go\r\nnow";
+  recipe.hints = "One\r\n\r\nTwo\r\n";
   LevelStatsCl s;
-  ASSERT_TRUE(readLevelStats(lb::buildLevel(spec), s));
+  ASSERT_TRUE(readLevelStats(lb::buildLevel(recipe), s));
   EXPECT_EQ(s.name, "Steps");
   EXPECT_EQ(s.author, "Someone");
   EXPECT_EQ(s.width, 960);
@@ -103,9 +103,9 @@ TEST(LevelStats, ReadsEveryField) {
 }
 
 TEST(LevelStats, RedBackgroundInBothPixelFormats) {
-  lb::LevelSpec spec;
-  spec.colour = 0x000000FF;
-  const auto bytes = lb::buildLevel(spec);
+  lb::LevelRecipe recipe;
+  recipe.colour = 0x000000FF;
+  const auto bytes = lb::buildLevel(recipe);
   GraphicSystem gfx;
   G.gfx = &gfx;
   LevelStatsCl s;
@@ -118,20 +118,20 @@ TEST(LevelStats, RedBackgroundInBothPixelFormats) {
 }
 
 TEST(LevelStats, WrongVersionLeavesRecordAlone) {
-  lb::LevelSpec spec;
-  spec.name = "New";
-  spec.versions[LEV_STATS] = 2;
+  lb::LevelRecipe recipe;
+  recipe.name = "New";
+  recipe.versions[LEV_STATS] = 2;
   LevelStatsCl s;
   s.name = "Old";
-  EXPECT_FALSE(readLevelStats(lb::buildLevel(spec), s));
+  EXPECT_FALSE(readLevelStats(lb::buildLevel(recipe), s));
   EXPECT_EQ(s.name, "Old");
 }
 
 TEST(LevelStats, TruncatedSectionKeepsFieldsReadSoFar) {
-  lb::LevelSpec spec;
-  spec.name = "Cut";
-  spec.author = "Short";
-  auto bytes = lb::buildLevel(spec);
+  lb::LevelRecipe recipe;
+  recipe.name = "Cut";
+  recipe.author = "Short";
+  auto bytes = lb::buildLevel(recipe);
   MemInStream full(bytes.data(), bytes.size());
   LevelPosCl dir;
   ASSERT_TRUE(dir.readDirectory(full));

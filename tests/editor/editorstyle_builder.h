@@ -58,7 +58,7 @@ struct ObjectSpec {
   int sound = 0;
 };
 
-struct SheetSpec {
+struct SheetRecipe {
   Page sheet;
   uint16_t key = 0;
   std::vector<SpriteSpec> sprites;
@@ -75,14 +75,14 @@ class StyleBuilder {
     dir_.entry[entry] = pos();
     out_.countedString(s);
   }
-  void sheet(int entry, const SheetSpec& spec) {
+  void sheet(int entry, const SheetRecipe& recipe) {
     dir_.entry[entry] = pos();
     out_.u8(1);
-    writeImageRecord(out_, spec.sheet, spec.key);
+    writeImageRecord(out_, recipe.sheet, recipe.key);
     out_.u8(1);
-    out_.u16(static_cast<uint16_t>(spec.sprites.size()));
-    for (size_t i = 0; i < spec.sprites.size(); ++i) {
-      const SpriteSpec& s = spec.sprites[i];
+    out_.u16(static_cast<uint16_t>(recipe.sprites.size()));
+    for (size_t i = 0; i < recipe.sprites.size(); ++i) {
+      const SpriteSpec& s = recipe.sprites[i];
       out_.u16(static_cast<uint16_t>(i));
       out_.u16(static_cast<uint16_t>(s.left));
       out_.u16(static_cast<uint16_t>(s.top));
@@ -90,11 +90,11 @@ class StyleBuilder {
       out_.u16(static_cast<uint16_t>(s.bottom));
     }
     int defs = 0;
-    for (const auto& o : spec.objects) defs += (o.type >= 2 && o.type <= 4);
+    for (const auto& o : recipe.objects) defs += (o.type >= 2 && o.type <= 4);
     out_.u8(1);
-    out_.u16(static_cast<uint16_t>(spec.objects.size()));
-    out_.u16(static_cast<uint16_t>(spec.definitions >= 0 ? spec.definitions : defs));
-    for (const auto& o : spec.objects) {
+    out_.u16(static_cast<uint16_t>(recipe.objects.size()));
+    out_.u16(static_cast<uint16_t>(recipe.definitions >= 0 ? recipe.definitions : defs));
+    for (const auto& o : recipe.objects) {
       out_.u8(static_cast<uint8_t>(o.type));
       if (o.type == 3 || o.type == 4) out_.u8(static_cast<uint8_t>(o.subtype));
       out_.u16(static_cast<uint16_t>(o.first));
@@ -166,8 +166,8 @@ inline void paint(Page& p, int l, int t, int r, int b, uint16_t c) {
 // The sheet of the standard test style's Objects section: definition 0 is a
 // window (frames 0..1, 10 x 8), 1 a constant water (frames 2..3, 6 x 4),
 // 2 a hint (frame 4, 5 x 5), 3 an activate exit (frames 5..7, 4 x 4).
-inline SheetSpec testObjectsSheet() {
-  SheetSpec s;
+inline SheetRecipe testObjectsSheet() {
+  SheetRecipe s;
   s.sheet = solidPage(64, 16, 0);
   paint(s.sheet, 0, 0, 10, 8, rgb565(255, 0, 0));
   paint(s.sheet, 10, 0, 20, 8, rgb565(200, 0, 0));
@@ -188,8 +188,8 @@ inline SheetSpec testObjectsSheet() {
 
 // Terrain pieces: sprite 0 a 20 x 10 brown block, sprite 1 a 6 x 6 grey
 // metal block, sprite 2 an 8 x 4 piece with a hole.
-inline SheetSpec testGraphicsSheet() {
-  SheetSpec s;
+inline SheetRecipe testGraphicsSheet() {
+  SheetRecipe s;
   s.sheet = solidPage(48, 12, 0);
   paint(s.sheet, 0, 0, 20, 10, rgb565(160, 96, 32));
   paint(s.sheet, 24, 0, 30, 6, rgb565(128, 128, 128));
@@ -201,8 +201,8 @@ inline SheetSpec testGraphicsSheet() {
 }
 
 // Erasers: sprite 0 a black 4 x 4 square on a white sheet.
-inline SheetSpec testErasersSheet() {
-  SheetSpec s;
+inline SheetRecipe testErasersSheet() {
+  SheetRecipe s;
   s.sheet = solidPage(8, 8, rgb565(255, 255, 255));
   s.key = rgb565(255, 255, 255);
   paint(s.sheet, 0, 0, 4, 4, 0);

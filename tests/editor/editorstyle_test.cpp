@@ -156,17 +156,17 @@ TEST_F(EditorStyleTest, DamagedSectionsLeaveTheirSetCleared) {
   box.installStyles();
   struct Case {
     const char* what;
-    SheetSpec spec;
+    SheetRecipe recipe;
   };
-  SheetSpec badType = testGraphicsSheet();
+  SheetRecipe badType = testGraphicsSheet();
   badType.objects.push_back({7});
-  SheetSpec noSprites = testGraphicsSheet();
+  SheetRecipe noSprites = testGraphicsSheet();
   noSprites.sprites.clear();
-  SheetSpec extraDefs = testObjectsSheet();
+  SheetRecipe extraDefs = testObjectsSheet();
   extraDefs.definitions = 2;  // later definition records are read and dropped
-  for (auto& [what, spec] : std::vector<Case>{{"bad record", badType}, {"no sprites", noSprites}}) {
+  for (auto& [what, recipe] : std::vector<Case>{{"bad record", badType}, {"no sprites", noSprites}}) {
     StyleBuilder b;
-    b.sheet(8, spec);
+    b.sheet(8, recipe);
     b.sheet(7, extraDefs);
     writeFile(box.styles("Bad.sty"), b.finish());
     ASSERT_TRUE(load("Bad.sty")) << what;
@@ -179,11 +179,11 @@ TEST_F(EditorStyleTest, DamagedSectionsLeaveTheirSetCleared) {
 
 TEST_F(EditorStyleTest, SpriteRectanglesStayInsideTheSheet) {
   box.installStyles();
-  SheetSpec spec = testGraphicsSheet();
-  spec.sprites.push_back({40, 8, 900, 700});
-  spec.sprites.push_back({100, 100, 50, 50});
+  SheetRecipe recipe = testGraphicsSheet();
+  recipe.sprites.push_back({40, 8, 900, 700});
+  recipe.sprites.push_back({100, 100, 50, 50});
   StyleBuilder b;
-  b.sheet(8, spec);
+  b.sheet(8, recipe);
   writeFile(box.styles("Wide.sty"), b.finish());
   ASSERT_TRUE(load("Wide.sty"));
   const auto& s = box.style.graphics.sprites;

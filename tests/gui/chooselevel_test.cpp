@@ -30,7 +30,7 @@ struct LevelText {
 };
 
 std::vector<uint8_t> level(const LevelText& t, Page map = {}) {
-  lb::LevelSpec s;
+  lb::LevelRecipe s;
   s.name = t.name;
   s.author = "Author of " + t.name;
   s.pibbets = t.pibbets;

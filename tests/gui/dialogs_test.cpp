@@ -191,15 +191,15 @@ class ViewStats : public ::testing::Test {
     G.root = nullptr;
   }
 
-  lb::LevelSpec castleLevel(const std::string& name) {
-    lb::LevelSpec s;
+  lb::LevelRecipe castleLevel(const std::string& name) {
+    lb::LevelRecipe s;
     s.name = name;
     s.author = "Level Team";
     s.pibbets = 50, s.toSave = 35, s.minutes = 4, s.seconds = 5, s.rate = 60;
     s.tools = {{0, 2}, {3, 0}, {5, 10}};
     return s;
   }
-  bool load(const std::string& file, const std::vector<lb::LevelSpec>& levelSources, int number) {
+  bool load(const std::string& file, const std::vector<lb::LevelRecipe>& levelSources, int number) {
     std::vector<uint8_t> bytes;
     if (file.ends_with(".lev")) {
       bytes = lb::buildLevel(levelSources.front());
@@ -228,7 +228,7 @@ Lines withNobody(Lines head) {
 }
 
 TEST_F(ViewStats, ALevelOfASetShowsItsNumberSetAndStatus) {
-  lb::LevelSpec second = castleLevel("Over the Wall");
+  lb::LevelRecipe second = castleLevel("Over the Wall");
   second.hints = "Build.\r\n\r\nBash.\r\n\r\nDig.\r\n";
   ASSERT_TRUE(load("castle.set", {castleLevel("First"), second}, 2));
   EXPECT_EQ(viewStatsLines(), withNobody({"Level 2: Over the Wall", "Set: The Castle", "Style: Castle Walls",

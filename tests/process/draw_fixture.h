@@ -58,22 +58,22 @@ constexpr int kArrowW = 4, kArrowH = 3;
 // Lays out sprites on a sheet page left to right, row by row.
 class SheetBuilder {
  public:
-  SheetBuilder(int w, int h) { spec.sheet = Page(w, h); }
+  SheetBuilder(int w, int h) { recipe.sheet = Page(w, h); }
   // A w x h sprite whose pixel (x, y) has colour(x, y); returns its index.
   template <typename F>
   int add(int w, int h, F colour) {
-    if (x_ + w + 1 > spec.sheet.width) {
+    if (x_ + w + 1 > recipe.sheet.width) {
       x_ = 1;
       y_ += rowH_ + 1;
       rowH_ = 0;
     }
     Rect r{x_, y_, x_ + w, y_ + h};
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) spec.sheet.set(r.left + x, r.top + y, colour(x, y));
-    spec.sprites.push_back(r);
+      for (int x = 0; x < w; ++x) recipe.sheet.set(r.left + x, r.top + y, colour(x, y));
+    recipe.sprites.push_back(r);
     x_ += w + 1;
     rowH_ = std::max(rowH_, h);
-    return static_cast<int>(spec.sprites.size()) - 1;
+    return static_cast<int>(recipe.sprites.size()) - 1;
   }
   int solid(int w, int h, uint16_t c) {
     return add(w, h, [c](int, int) { return c; });
@@ -82,35 +82,35 @@ class SheetBuilder {
   int hollow(int w, int h, uint16_t c) {
     return add(w, h, [=](int x, int y) { return x == 0 || y == 0 || x == w - 1 || y == h - 1 ? c : uint16_t{0}; });
   }
-  lb::SheetSpec spec;
+  lb::SheetRecipe recipe;
 
  private:
   int x_ = 1, y_ = 1, rowH_ = 0;
 };
 
-inline lb::SheetSpec standardSheet() {
+inline lb::SheetRecipe standardSheet() {
   SheetBuilder b(700, 320);
   for (int g = 0; g <= 42; ++g) b.solid(14, 18, glyphColour(g));
   for (int d = 0; d <= 9; ++d) b.solid(6, 10, smallDigit(d));
-  while (b.spec.sprites.size() < 68) b.solid(2, 2, kFiller);
+  while (b.recipe.sprites.size() < 68) b.solid(2, 2, kFiller);
   for (int p = 0; p < 4; ++p) b.hollow(32, 50, highlightColour(p));
   for (int p = 0; p < 4; ++p) b.hollow(66, 42, frameColour(p));
   b.solid(kPointerSide, kPointerSide, kPointer);
   b.solid(kPointerSide, kPointerSide, kPointerHover);
   b.add(kArrowW, kArrowH, [](int x, int) { return x == kArrowW - 1 ? kArrowTip : kArrow; });
-  while (b.spec.sprites.size() < 91) b.solid(2, 2, kFiller);
+  while (b.recipe.sprites.size() < 91) b.solid(2, 2, kFiller);
   for (int f = 0; f < 4; ++f)
     b.add(kMarkerW, kMarkerH, [f](int, int y) { return y == 0 ? markerTop(f) : markerBottom(f); });
   b.solid(640, 80, kPanel);
-  return std::move(b.spec);
+  return std::move(b.recipe);
 }
 
-inline lb::SheetSpec pibbetSheet() {
+inline lb::SheetRecipe pibbetSheet() {
   SheetBuilder b(8, 8);
   b.solid(kPibbetW, kPibbetH, kPibbet);
   // Every frame of every behaviour shows the same body.
-  while (b.spec.sprites.size() < 200) b.spec.sprites.push_back(b.spec.sprites.front());
-  return std::move(b.spec);
+  while (b.recipe.sprites.size() < 200) b.recipe.sprites.push_back(b.recipe.sprites.front());
+  return std::move(b.recipe);
 }
 
 // Terrain of a w x 200 level: ground from y 150 down, and a wall at x 100..109
@@ -163,7 +163,7 @@ class DrawFixture : public ::testing::Test {
     G.level = &level;
     G.levelStyle = &style;
     G.root = &root;
-    lb::StyleSpec s = lb::testStyle("Test");
+    lb::StyleRecipe s = lb::testStyle("Test");
     s.standards = standardSheet();
     s.pibbets = pibbetSheet();
     const std::vector<uint8_t> bytes = lb::buildStyle(s);
@@ -185,24 +185,24 @@ class DrawFixture : public ::testing::Test {
   }
 
   // A level of w x 200 with the fixture's terrain, map, background and hints.
-  static lb::LevelSpec levelSpec(int w = 640) {
-    lb::LevelSpec spec;
-    spec.width = w;
-    spec.height = 200;
-    spec.colour = static_cast<uint32_t>(kBgR | (kBgG << 8) | (kBgB << 16));
-    spec.terrain = terrainPage(w);
-    spec.map = mapPage(w);
-    spec.rate = 42;
-    spec.minutes = 4;
-    spec.seconds = 7;
-    spec.tools = {{0, 12}, {1, 0}, {2, 3}, {3, 45}, {4, 6}, {5, 78}, {6, 9}, {7, 7}};
-    spec.hints = "Go left\r\nnow\r\n\r\nDig down\r\n";
-    return spec;
+  static lb::LevelRecipe levelSpec(int w = 640) {
+    lb::LevelRecipe recipe;
+    recipe.width = w;
+    recipe.height = 200;
+    recipe.colour = static_cast<uint32_t>(kBgR | (kBgG << 8) | (kBgB << 16));
+    recipe.terrain = terrainPage(w);
+    recipe.map = mapPage(w);
+    recipe.rate = 42;
+    recipe.minutes = 4;
+    recipe.seconds = 7;
+    recipe.tools = {{0, 12}, {1, 0}, {2, 3}, {3, 45}, {4, 6}, {5, 78}, {6, 9}, {7, 7}};
+    recipe.hints = "Go left\r\nnow\r\n\r\nDig down\r\n";
+    return recipe;
   }
 
   // Writes and loads the level; the standard sprites then get the hot spots the tests use.
-  void load(const lb::LevelSpec& spec) {
-    ASSERT_TRUE(box.write("Levels", "test.lev", lb::buildLevel(spec)));
+  void load(const lb::LevelRecipe& recipe) {
+    ASSERT_TRUE(box.write("Levels", "test.lev", lb::buildLevel(recipe)));
     set.reset();  // the file may have been opened before with other contents
     ASSERT_TRUE(set.openSet("test.lev"));
     ASSERT_TRUE(set.loadLevel(1, level, style, *play));

@@ -62,11 +62,11 @@ TEST_F(DrawLevel, BackObjectsShowOnlyThroughEmptyTerrainFrontObjectsCoverIt) {
 
 TEST_F(DrawLevel, ObjectsOfTheLevelFileDrawInTheirLayers) {
   // Water of the test style: a 16 x 12 frame of colour 0xF804, its last column empty.
-  lb::LevelSpec spec = levelSpec(640);
-  lb::ObjSpec back = lb::styleObject(lb::DEF_WATER, 95, 40);
+  lb::LevelRecipe recipe = levelSpec(640);
+  lb::ObjRecipe back = lb::styleObject(lb::DEF_WATER, 95, 40);
   back.back = 1;
-  spec.objects = {back, lb::styleObject(lb::DEF_WATER, 95, 140)};
-  load(spec);
+  recipe.objects = {back, lb::styleObject(lb::DEF_WATER, 95, 140)};
+  load(recipe);
   ASSERT_EQ(level.objectCount(), 2);
   draw();
   const uint16_t water = 0xF800 + 4;

@@ -20,16 +20,16 @@ class DrawingTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    lb::LevelSpec spec;
-    spec.toSave = 20;
-    specs = {spec};
+    lb::LevelRecipe recipe;
+    recipe.toSave = 20;
+    recipes = {recipe};
   }
-  std::vector<lb::LevelSpec> specs;
+  std::vector<lb::LevelRecipe> recipes;
 };
 
 TEST_F(DrawingTest, TheOpeningTransitionShrinksTheScreensOwnPicture) {
   writeDefaultStyle();
-  loadLevel(specs);
+  loadLevel(recipes);
   playing->saved = 25;
   struct Screen {
     const char* name;
@@ -82,7 +82,7 @@ TEST_F(DrawingTest, AnimationSheetsShowWhiteAsTransparent) {
   images[7] = lSheetOf(9, kW, kH, scrtest::kIntroAnimBase);
   images[8] = lSheetOf(11, kW, kH, scrtest::kWonAnimBase);
   writeDefaultStyle(images);
-  loadLevel(specs);
+  loadLevel(recipes);
   playing->saved = 25;
 
   // A sprite drawn at (x, y): its own colour on the L, the picture elsewhere.

@@ -84,12 +84,12 @@ class EndTest : public ScreenTest {
     ScreenTest::SetUp();
     writeDefaultStyle();
   }
-  lb::LevelSpec level(const std::string& name) {
-    lb::LevelSpec spec;
-    spec.name = name;
-    spec.pibbets = 40;
-    spec.toSave = 20;
-    return spec;
+  lb::LevelRecipe level(const std::string& name) {
+    lb::LevelRecipe recipe;
+    recipe.name = name;
+    recipe.pibbets = 40;
+    recipe.toSave = 20;
+    return recipe;
   }
   std::string text(const PictureScreenProcCl& s, Rect r) { return readText(*box.gfx.page(s.page), r); }
   // Runs the screen through its opening, gives it the input and runs it until

@@ -20,9 +20,9 @@ class HooksTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     writeDefaultStyle();
-    lb::LevelSpec spec;
-    spec.toSave = 20;
-    loadLevel({spec});
+    lb::LevelRecipe recipe;
+    recipe.toSave = 20;
+    loadLevel({recipe});
   }
 };
 

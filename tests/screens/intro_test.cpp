@@ -16,17 +16,17 @@ using scrtest::glyphsOf;
 using scrtest::readText;
 using scrtest::ScreenTest;
 
-lb::LevelSpec caveLevel() {
-  lb::LevelSpec spec;
-  spec.name = "Deep Cave";
-  spec.author = "Ann Example";
-  spec.pibbets = 40;
-  spec.toSave = 20;
-  spec.rate = 50;
-  spec.minutes = 5;
-  spec.seconds = 0;
-  spec.intro = "Dig down, then go right.\r\nMind the water!";
-  return spec;
+lb::LevelRecipe caveLevel() {
+  lb::LevelRecipe recipe;
+  recipe.name = "Deep Cave";
+  recipe.author = "Ann Example";
+  recipe.pibbets = 40;
+  recipe.toSave = 20;
+  recipe.rate = 50;
+  recipe.minutes = 5;
+  recipe.seconds = 0;
+  recipe.intro = "Dig down, then go right.\r\nMind the water!";
+  return recipe;
 }
 
 class IntroTest : public ScreenTest {
@@ -61,10 +61,10 @@ TEST_F(IntroTest, ShowsTheLevelsTexts) {
 }
 
 TEST_F(IntroTest, ALevelFileShowsNoSetAndNoNumber) {
-  lb::LevelSpec spec = caveLevel();
-  spec.minutes = 12;
-  spec.seconds = 7;
-  loadLevel({spec}, "One.lev");
+  lb::LevelRecipe recipe = caveLevel();
+  recipe.minutes = 12;
+  recipe.seconds = 7;
+  loadLevel({recipe}, "One.lev");
   IntroProcCl intro(1);
   EXPECT_EQ(text(intro, {215, 26, 640, 66}), "");
   EXPECT_EQ(text(intro, {215, 70, 640, 88}), glyphsOf("By: Ann Example"));
@@ -72,12 +72,12 @@ TEST_F(IntroTest, ALevelFileShowsNoSetAndNoNumber) {
 }
 
 TEST_F(IntroTest, ALongIntroWrapsAndIsCutOff) {
-  lb::LevelSpec spec = caveLevel();
+  lb::LevelRecipe recipe = caveLevel();
   // 42 glyphs fit in a line of 630 pixels; 9 lines fit above y = 454 - 18.
-  spec.intro.clear();
-  for (int i = 0; i < 4; ++i) spec.intro += std::string(50, 'B') + "\r\n";
-  spec.intro += std::string(40, 'C') + "\r\nDDD";
-  loadLevel({spec});
+  recipe.intro.clear();
+  for (int i = 0; i < 4; ++i) recipe.intro += std::string(50, 'B') + "\r\n";
+  recipe.intro += std::string(40, 'C') + "\r\nDDD";
+  loadLevel({recipe});
   IntroProcCl intro(1);
   std::string expected;
   for (int i = 0; i < 4; ++i) expected += std::string(42, 'B') + "\n" + std::string(8, 'B') + "\n";
@@ -95,13 +95,13 @@ TEST_F(IntroTest, TheMapBox) {
   for (const Case& c : {Case{100, 40, {4, 26, 204, 106}}, Case{150, 40, {4, 26, 154, 66}},
                         Case{300, 120, {4, 26, 204, 126}}}) {
     SCOPED_TRACE(c.mapW);
-    lb::LevelSpec spec = caveLevel();
-    spec.width = c.mapW * 5;
-    spec.height = c.mapH * 5;
-    spec.map = scrtest::solidPage(c.mapW, c.mapH, elsewhere);
+    lb::LevelRecipe recipe = caveLevel();
+    recipe.width = c.mapW * 5;
+    recipe.height = c.mapH * 5;
+    recipe.map = scrtest::solidPage(c.mapW, c.mapH, elsewhere);
     for (int y = 0; y < std::min(c.mapH, 100); ++y)
-      for (int x = 0; x < std::min(c.mapW, 200); ++x) spec.map.set(x, y, mapColour);
-    loadLevel({spec});
+      for (int x = 0; x < std::min(c.mapW, 200); ++x) recipe.map.set(x, y, mapColour);
+    loadLevel({recipe});
     IntroProcCl intro(1);
     const Page& p = *box.gfx.page(intro.page);
     const Rect& s = c.shown;

@@ -61,14 +61,14 @@ class RenderTest : public ScreenTest {
     if (!outDir.empty()) writePng(*box.gfx.page(2), outDir + "/" + name + ".png");
   }
   void loadBundledLevel() {
-    lb::LevelSpec spec;
-    spec.style = "Bundled.sty";
-    spec.name = "Over the Hill";
-    spec.author = "The Team";
-    spec.width = 500;
-    spec.height = 200;
-    spec.intro = "Build a bridge over the gap,\r\nthen dig down to the exit.";
-    std::vector<Bytes> levels{lb::buildLevel(spec), lb::buildLevel(spec)};
+    lb::LevelRecipe recipe;
+    recipe.style = "Bundled.sty";
+    recipe.name = "Over the Hill";
+    recipe.author = "The Team";
+    recipe.width = 500;
+    recipe.height = 200;
+    recipe.intro = "Build a bridge over the gap,\r\nthen dig down to the exit.";
+    std::vector<Bytes> levels{lb::buildLevel(recipe), lb::buildLevel(recipe)};
     ASSERT_TRUE(box.write("Sets", "Hills.set", lb::buildSet("Hills", levels)));
     ASSERT_TRUE(set.openSet("Hills.set"));
     ASSERT_TRUE(set.loadLevel(1, level, levelStyle, *playing));

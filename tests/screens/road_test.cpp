@@ -37,7 +37,7 @@ class Road : public ::testing::Test {
     writeFile(folder / "Styles" / "Default.sty",
               scrtest::withImages(lb::buildStyle(lb::testStyle("Default")), scrtest::defaultImages()));
     writeFile(folder / "Styles" / "Test.sty", lb::buildStyle(lb::testStyle("Test")));
-    lb::LevelSpec a, b;
+    lb::LevelRecipe a, b;
     a.name = "First";
     b.name = "Second";
     writeFile(folder / "Sets" / "Road.set", lb::buildSet("Road", {lb::buildLevel(a), lb::buildLevel(b)}));

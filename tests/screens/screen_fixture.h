@@ -170,15 +170,15 @@ class ScreenTest : public ::testing::Test {
 
   // Writes the level style and the levels (a set, or a level file when the
   // name ends in ".lev"), opens it and loads level `number`.
-  void loadLevel(const std::vector<lb::LevelSpec>& specs, const std::string& name = "Test.set", int number = 1,
+  void loadLevel(const std::vector<lb::LevelRecipe>& recipes, const std::string& name = "Test.set", int number = 1,
                  const std::map<int, Page>& levelImages = {}) {
     ASSERT_TRUE(box.write("Styles", "Test.sty", withImages(lb::buildStyle(lb::testStyle("Test")), levelImages)));
     Bytes bytes;
     if (name.ends_with(".lev")) {
-      bytes = lb::buildLevel(specs.front());
+      bytes = lb::buildLevel(recipes.front());
     } else {
       std::vector<Bytes> levels;
-      for (const auto& s : specs) levels.push_back(lb::buildLevel(s));
+      for (const auto& s : recipes) levels.push_back(lb::buildLevel(s));
       bytes = lb::buildSet("Test Set", levels);
     }
     ASSERT_TRUE(box.write(name.ends_with(".lev") ? "Levels" : "Sets", name, bytes));

@@ -33,8 +33,8 @@ ToolResult info(const lb::Sandbox& box, const std::string& file, bool json) {
   return r;
 }
 
-lb::LevelSpec sample() {
-  lb::LevelSpec s;
+lb::LevelRecipe sample() {
+  lb::LevelRecipe s;
   s.name = "Caf\xE9";
   s.author = "Me";
   s.style = "Rock.sty";
@@ -53,7 +53,7 @@ lb::LevelSpec sample() {
 
 TEST(LevelInfo, JsonDescribesEveryLevelOfASet) {
   lb::Sandbox box;
-  lb::LevelSpec second;
+  lb::LevelRecipe second;
   second.name = "Two";
   ASSERT_TRUE(box.write("Sets", "pair.SET", lb::buildSet("Pair", {lb::buildLevel(sample()), lb::buildLevel(second)})));
   ToolResult r = info(box, box.root + "/Sets/pair.SET", true);
@@ -81,7 +81,7 @@ TEST(LevelInfo, TextForALevelFileAndRefusals) {
                            "Digger 8", "box 21: 1,2 - 3,4", "definition 2 at 10,-20"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 
-  lb::LevelSpec broken = sample();
+  lb::LevelRecipe broken = sample();
   broken.objectsEnd = false;
   ASSERT_TRUE(box.write("Levels", "broken.lev", lb::buildLevel(broken)));
   r = info(box, box.root + "/Levels/broken.lev", false);

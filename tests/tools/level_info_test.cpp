@@ -1,36 +1,18 @@
 // zabtool info on level and set files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "build_level_tool.h"
 #include "tests/data/level_builder.h"
 
 namespace {
 
-struct ToolResult {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-  std::vector<uint8_t> v;
-  readWholeFile(path, v);
-  return std::string(v.begin(), v.end());
-}
-
-ToolResult info(const lb::Sandbox& box, const std::string& file, bool json) {
-  const std::string out = box.root + "/out.txt", err = box.root + "/err.txt";
-  std::string cmd = "'" + std::string(ZAB_PROGRAM_DIR) + "/zabtool' info '" + file + "'" + (json ? " --json" : "") +
-                    " >'" + out + "' 2>'" + err + "' </dev/null";
-  ToolResult r;
-  const int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
+tooltest::Run info(const lb::Sandbox& box, const std::string& file, bool json) {
+  std::vector<std::string> args{"info", file};
+  if (json) args.push_back("--json");
+  return tooltest::zabtool(box.root, args);
 }
 
 lb::LevelRecipe sample() {
@@ -56,7 +38,7 @@ TEST(LevelInfo, JsonDescribesEveryLevelOfASet) {
   lb::LevelRecipe second;
   second.name = "Two";
   ASSERT_TRUE(box.write("Sets", "pair.SET", lb::buildSet("Pair", {lb::buildLevel(sample()), lb::buildLevel(second)})));
-  ToolResult r = info(box, box.root + "/Sets/pair.SET", true);
+  tooltest::Run r = info(box, box.root + "/Sets/pair.SET", true);
   ASSERT_EQ(r.code, 0) << r.err;
   for (const char* part :
        {"\"title\": \"Pair\"", "\"name\": \"Caf\xC3\xA9\"", "\"author\": \"Me\"", "\"style\": \"Rock.sty\"",
@@ -75,7 +57,7 @@ TEST(LevelInfo, JsonDescribesEveryLevelOfASet) {
 TEST(LevelInfo, TextForALevelFileAndRefusals) {
   lb::Sandbox box;
   ASSERT_TRUE(box.write("Levels", "one.lev", lb::buildLevel(sample())));
-  ToolResult r = info(box, box.root + "/Levels/one.lev", false);
+  tooltest::Run r = info(box, box.root + "/Levels/one.lev", false);
   ASSERT_EQ(r.code, 0) << r.err;
   for (const char* part : {"title: \"NOTASET Caf\xC3\xA9\"", "size: 960x200", "terrain: 960x200", "map: 192x40",
                            "Digger 8", "box 21: 1,2 - 3,4", "definition 2 at 10,-20"})

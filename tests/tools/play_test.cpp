@@ -1,38 +1,17 @@
 // zabtool play: the built program on a level, its JSON report, the trace file
 // and its refusals.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "build_level_tool.h"
 #include "tests/creatures/play_levels.h"
 
 namespace {
 
-struct ToolResult {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-  std::vector<uint8_t> v;
-  readWholeFile(path, v);
-  return std::string(v.begin(), v.end());
-}
-
-ToolResult zabtool(const lb::Sandbox& box, const std::vector<std::string>& args) {
-  const std::string out = box.root + "/out.txt", err = box.root + "/err.txt";
-  std::string cmd = "'" + std::string(ZAB_PROGRAM_DIR) + "/zabtool'";
-  for (const std::string& a : args) cmd += " '" + a + "'";
-  cmd += " >'" + out + "' 2>'" + err + "' </dev/null";
-  ToolResult r;
-  const int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
+tooltest::Run zabtool(const lb::Sandbox& box, const std::vector<std::string>& args) {
+  return tooltest::zabtool(box.root, args);
 }
 
 void writeText(const lb::Sandbox& box, const std::string& name, const std::string& text) {
@@ -43,7 +22,7 @@ TEST(ZabtoolPlay, ReportsAWonLevelAsJson) {
   lb::Sandbox box;
   const std::string level = play::writeLevel(box, play::walkersLevel());
   writeText(box, "acts.txt", "# a blocker that is refused, then a floater\n100 assign 0 blocker\n260 assign 1 floater\n");
-  ToolResult r = zabtool(box, {"play", level, "--json", "--seed", "5", "--actions", box.root + "/Levels/acts.txt"});
+  tooltest::Run r = zabtool(box, {"play", level, "--json", "--seed", "5", "--actions", box.root + "/Levels/acts.txt"});
   ASSERT_EQ(r.code, 0) << r.err;
   for (const char* want : {"\"released\": 5", "\"saved\": 5", "\"out\": 0", "\"total\": 5", "\"toSave\": 3",
                            "\"ended\": true", "\"won\": true", "\"pibbets\": []", "\"line\": 2", "\"tick\": 100",
@@ -58,25 +37,25 @@ TEST(ZabtoolPlay, StopsAtTheTickLimitAndWritesTheTrace) {
   lb::Sandbox box;
   const std::string level = play::writeLevel(box, play::walkersLevel());
   const std::string trace = box.root + "/trace.txt";
-  ToolResult r = zabtool(box, {"play", level, "--ticks", "260", "--json", "--trace", trace});
+  tooltest::Run r = zabtool(box, {"play", level, "--ticks", "260", "--json", "--trace", trace});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("\"ticks\": 260"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"ended\": false"), std::string::npos);
   EXPECT_NE(r.out.find("\"behaviour\": \"Walker\""), std::string::npos);
   EXPECT_NE(r.out.find("\"facingRight\": true"), std::string::npos);
-  const std::string t = slurp(trace);
+  const std::string t = tooltest::text(trace);
   EXPECT_EQ(t.find("241 0 40 130 Faller 1 1\n"), 0u) << t.substr(0, 200);
   EXPECT_NE(t.find("\n260 1 40 133 Faller 1 1\n"), std::string::npos);
   // Same level, same trace.
   const std::string again = box.root + "/again.txt";
   ASSERT_EQ(zabtool(box, {"play", level, "--ticks", "260", "--trace", again}).code, 0);
-  EXPECT_EQ(slurp(again), t);
+  EXPECT_EQ(tooltest::text(again), t);
 }
 
 TEST(ZabtoolPlay, PrintsASummaryWithoutJson) {
   lb::Sandbox box;
   const std::string level = play::writeLevel(box, play::walkersLevel());
-  ToolResult r = zabtool(box, {"play", level, "--ticks", "250"});
+  tooltest::Run r = zabtool(box, {"play", level, "--ticks", "250"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("ticks: 250\nreleased 1 of 5, saved 0 (to save 3), out 1\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("still playing"), std::string::npos);
@@ -98,7 +77,7 @@ TEST_P(ZabtoolPlayRefuses, WithAReason) {
   std::vector<std::string> args = {"play"};
   for (const std::string& a : GetParam().args)
     args.push_back(a == "@" ? level : a == "@bad" ? box.root + "/Levels/bad.txt" : a);
-  ToolResult r = zabtool(box, args);
+  tooltest::Run r = zabtool(box, args);
   EXPECT_EQ(r.code, GetParam().code);
   EXPECT_NE(r.err.find(GetParam().err), std::string::npos) << r.err;
 }

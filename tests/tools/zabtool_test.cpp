@@ -1,46 +1,20 @@
 // The built zabtool program: compile-style and info.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/bytes.h"
 #include "common/paths.h"
+#include "build_level_tool.h"
 #include "tests/editor/compiler_sandbox.h"
 
 using namespace fixtures;
 
 namespace {
 
-struct ToolRun {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string readText(const std::string& path) {
-  std::vector<uint8_t> v = readFile(path);
-  return std::string(v.begin(), v.end());
-}
-
-std::string quoted(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
-
-ToolRun zabtool(const Sandbox& box, const std::vector<std::string>& args) {
-  std::string cmd = quoted(std::string(ZAB_PROGRAM_DIR) + "/zabtool");
-  for (const std::string& a : args) cmd += " " + quoted(a);
-  const std::string out = box.root() + "/stdout.txt", err = box.root() + "/stderr.txt";
-  cmd += " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
-  ToolRun r;
-  int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = readText(out);
-  r.err = readText(err);
-  return r;
+tooltest::Run zabtool(const Sandbox& box, const std::vector<std::string>& args) {
+  return tooltest::zabtool(box.root(), args);
 }
 
 const std::string H = "Header: \"Frugon Mimblet Level Editor\"\n";
@@ -56,12 +30,12 @@ TEST(Zabtool, CompileStyleThenInfo) {
                          "Standards: other.sty END\n"
                          "Sounds: Number: 9 File: a.wav Done END\nImages: Number: 4 File: sheet.bmp Done END\nTheEnd\n");
   box.write("other.sty", std::string("x"));
-  ToolRun c = zabtool(box, {"compile-style", box.path("t.stt")});
+  tooltest::Run c = zabtool(box, {"compile-style", box.path("t.stt")});
   ASSERT_EQ(c.code, 0) << c.err;
   EXPECT_EQ(c.err, "");
   ASSERT_TRUE(isRegularFile(box.path("t.sty")));
 
-  ToolRun j = zabtool(box, {"info", box.path("t.sty"), "--json"});
+  tooltest::Run j = zabtool(box, {"info", box.path("t.sty"), "--json"});
   ASSERT_EQ(j.code, 0) << j.err;
   for (const char* want : {"\"header\": \"Frugon Mimblet Level Editor\"", "\"style\": \"Caves \xC3\xA9t\xC3\xA9\"",
                            "\"author\": \"Me\"", "\"sets\": {", "\"standards\": {\n      \"form\": 2,\n      \"link\": \"other.sty\"",
@@ -75,7 +49,7 @@ TEST(Zabtool, CompileStyleThenInfo) {
   EXPECT_EQ(j.out.front(), '{');
   EXPECT_EQ(j.out.substr(j.out.size() - 2), "}\n");
 
-  ToolRun t = zabtool(box, {"info", box.path("t.sty")});
+  tooltest::Run t = zabtool(box, {"info", box.path("t.sty")});
   ASSERT_EQ(t.code, 0) << t.err;
   for (const char* want : {"objects: sheet 32x24, 5 sprites, 1 definitions", "standards: link to \"other.sty\"",
                            "  sprite 0: 20,1 - 31,12 hotspot 3,-4", "Constant Water (kind 4, subtype 2)",
@@ -86,7 +60,7 @@ TEST(Zabtool, CompileStyleThenInfo) {
 TEST(Zabtool, CompileStyleFailurePrintsTheTwoLines) {
   Sandbox box;
   box.write("t.stt", H + "Bogus:\nTheEnd\n");
-  ToolRun r = zabtool(box, {"compile-style", box.path("t.stt")});
+  tooltest::Run r = zabtool(box, {"compile-style", box.path("t.stt")});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "Error in Bogus:\nInvalid Section Name\n");
   EXPECT_EQ(r.out, "");
@@ -123,13 +97,13 @@ TEST(Zabtool, InfoReportsFilesThatDoNotLoad) {
     for (bool json : {false, true}) {
       std::vector<std::string> args = {"info", box.path(c.name)};
       if (json) args.push_back("--json");
-      ToolRun r = zabtool(box, args);
+      tooltest::Run r = zabtool(box, args);
       EXPECT_EQ(r.code, 1) << c.name;
       EXPECT_EQ(r.err, "zabtool: " + box.path(c.name) + ": " + c.reason + "\n") << c.name;
       EXPECT_EQ(r.out, "") << c.name;
     }
   }
-  ToolRun r = zabtool(box, {"info", box.path("gone.sty")});
+  tooltest::Run r = zabtool(box, {"info", box.path("gone.sty")});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("no such file"), std::string::npos);
   r = zabtool(box, {"info", box.path("notes.txt")});
@@ -152,10 +126,10 @@ TEST(Zabtool, UsageErrors) {
       {{"help"}, 0},
   };
   for (const Case& c : cases) {
-    ToolRun r = zabtool(box, c.args);
+    tooltest::Run r = zabtool(box, c.args);
     EXPECT_EQ(r.code, c.code) << (c.args.empty() ? "" : c.args[0]);
   }
-  ToolRun help = zabtool(box, {"help"});
+  tooltest::Run help = zabtool(box, {"help"});
   EXPECT_NE(help.out.find("compile-style FILE.stt"), std::string::npos);
   EXPECT_NE(help.out.find("info FILE [--json]"), std::string::npos);
 }

@@ -46,6 +46,28 @@ class EditorUi {
   virtual void editObject(StyleObjClass& object) {}
 };
 
+// Shows the wait cursor (and, when asked, marks the level view busy) for the
+// life of a file operation; both are cleared however it ends.
+class UiBusy {
+ public:
+  UiBusy(EditorUi* ui, bool levelView = false, bool noPaint = false) : ui_(ui), levelView_(levelView) {
+    if (!ui_) return;
+    ui_->setWaitCursor(true);
+    if (levelView_) ui_->setLevelViewBusy(true, noPaint);
+  }
+  ~UiBusy() {
+    if (!ui_) return;
+    if (levelView_) ui_->setLevelViewBusy(false, false);
+    ui_->setWaitCursor(false);
+  }
+  UiBusy(const UiBusy&) = delete;
+  UiBusy& operator=(const UiBusy&) = delete;
+
+ private:
+  EditorUi* ui_;
+  bool levelView_;
+};
+
 // Records messages instead of showing them; remembers fatal conditions.
 class QuietEditorUi : public EditorUi {
  public:

@@ -312,37 +312,27 @@ bool LevelDocClass::buildLevelFile(std::vector<uint8_t>& bytes) {
 }
 
 bool LevelDocClass::saveLevel(const std::string& filePath, int nameStart, int extStart) {
-  if (env_.ui) {
-    env_.ui->setWaitCursor(true);
-    env_.ui->setLevelViewBusy(true, false);
-  }
-  auto done = [this](bool result) {
-    if (env_.ui) {
-      env_.ui->setLevelViewBusy(false, false);
-      env_.ui->setWaitCursor(false);
-    }
-    return result;
-  };
+  UiBusy busy(env_.ui, true, false);
   if (!endsWithNoCase(filePath, ".lev")) {
     env_.vars.messageLine2 = "Must be an *.LEV file.";
-    return done(false);
+    return false;
   }
   std::vector<uint8_t> bytes;
-  if (!buildLevelFile(bytes)) return done(false);
+  if (!buildLevelFile(bytes)) return false;
   AtomicFile file;
   if (!file.open(filePath)) {
     env_.vars.messageLine2 = "Unable to open the file";
-    return done(false);
+    return false;
   }
   if (!file.write(bytes) || !file.commit()) {
     env_.vars.messageLine2 = "Unable to write the file";
-    return done(false);
+    return false;
   }
   path = filePath;
   hasFile = 1;
   fileNameStart = nameStart;
   extensionStart = extStart;
-  return done(true);
+  return true;
 }
 
 std::string LevelDocClass::suggestedFileName() const {
@@ -462,22 +452,12 @@ bool LevelDocClass::readLevel(InStream& in) {
 }
 
 bool LevelDocClass::openLevel(const std::string& filePath, int nameStart, int extStart) {
-  if (env_.ui) {
-    env_.ui->setWaitCursor(true);
-    env_.ui->setLevelViewBusy(true, true);
-  }
-  auto done = [this](bool result) {
-    if (env_.ui) {
-      env_.ui->setLevelViewBusy(false, false);
-      env_.ui->setWaitCursor(false);
-    }
-    return result;
-  };
+  UiBusy busy(env_.ui, true, true);
   hasFile = 0;
   FileInStream in;
   if (!in.open(filePath)) {
     env_.vars.messageLine2 = "Unable to open file";
-    return done(false);
+    return false;
   }
   removeAllObjects();
   bool good = false;
@@ -503,5 +483,5 @@ bool LevelDocClass::openLevel(const std::string& filePath, int nameStart, int ex
     if (env_.style) env_.style->clear();
     if (env_.ui) env_.ui->styleChanged();
   }
-  return done(good);
+  return good;
 }

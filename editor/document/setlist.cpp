@@ -148,14 +148,10 @@ int SetListClass::copyNextLevelFile(SetOutput& out, uint64_t maxBytes, bool* too
 }
 
 bool SetListClass::saveList(const std::string& path, int nameOff, int extOff) {
-  if (env_.ui) env_.ui->setWaitCursor(true);
-  auto done = [this](bool r) {
-    if (env_.ui) env_.ui->setWaitCursor(false);
-    return r;
-  };
+  UiBusy busy(env_.ui);
   if (!endsWithNoCase(path, ".lst")) {
     message("Invalid Filename.", "Must be an *.LST file.");
-    return done(false);
+    return false;
   }
   hasFile = 0;
   // The whole file is built first: a text the format cannot hold is refused
@@ -164,7 +160,7 @@ bool SetListClass::saveList(const std::string& path, int nameOff, int extOff) {
   w.u8(kFileVersion);
   if (setName.size() > kMaxText || !w.countedString(setName)) {
     message("Unable to save file.", "The set name is too long.");
-    return done(false);
+    return false;
   }
   for (DummyNodeClass* p = head_.next; p != &head_; p = p->next) {
     std::string name = static_cast<SetNodeClass*>(p)->fileName;
@@ -172,46 +168,42 @@ bool SetListClass::saveList(const std::string& path, int nameOff, int extOff) {
     w.u8(1);
     if (name.size() > kMaxText || !w.countedString(name)) {
       message("Unable to save file.", "A level file name is too long.");
-      return done(false);
+      return false;
     }
   }
   w.u8(0);
   AtomicFile file;
   if (!file.open(path)) {
     message("Unable to open file", "for output. Bad Man!");
-    return done(false);
+    return false;
   }
   if (!file.write(w.data()) || !file.commit()) {
     message("Unable to save file.", "Unable to write the file");
-    return done(false);
+    return false;
   }
   filePath = path;
   hasFile = 1;
   nameOffset = nameOff;
   extOffset = extOff;
-  return done(true);
+  return true;
 }
 
 bool SetListClass::loadList(const std::string& path, int nameOff, int extOff) {
-  if (env_.ui) env_.ui->setWaitCursor(true);
-  auto done = [this](bool r) {
-    if (env_.ui) env_.ui->setWaitCursor(false);
-    return r;
-  };
+  UiBusy busy(env_.ui);
   if (!endsWithNoCase(path, ".lst")) {
     message("Invalid Filename.", "Must be an *.LST file.");
-    return done(false);
+    return false;
   }
   hasFile = 0;
   FileInStream in;
   if (!in.open(path)) {
     message("Unable to open file", "for input. Missing?");
-    return done(false);
+    return false;
   }
   int version = in.u8();
   if (!in.ok() || version != kFileVersion) {
     message("Unable to load file.", "Invalid saved format.");
-    return done(false);
+    return false;
   }
   resetList();
   setName = in.countedString();
@@ -222,7 +214,7 @@ bool SetListClass::loadList(const std::string& path, int nameOff, int extOff) {
     if (!in.ok() || tag != 1) {
       resetList();
       message("Unable to load file.", "Invalid saved format.");
-      return done(false);
+      return false;
     }
     addLevelFile(normalizeSeparators(name));
   }
@@ -230,5 +222,5 @@ bool SetListClass::loadList(const std::string& path, int nameOff, int extOff) {
   hasFile = 1;
   nameOffset = nameOff;
   extOffset = extOff;
-  return done(true);
+  return true;
 }

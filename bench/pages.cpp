@@ -43,15 +43,6 @@ struct Screen {
   GraphicSystem gfx;
 };
 
-void BM_MemcpyFrame(benchmark::State& state) {
-  std::vector<uint16_t> a(640 * 480, 0x1234), b(640 * 480, 0);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size() * 2);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-}
-
 void BM_Stretch2xView(benchmark::State& state) {
   Screen s;
   int view = s.gfx.createPage(320, 200, -2);
@@ -100,6 +91,7 @@ void BM_DarkenFullScreen(benchmark::State& state) {
   }
 }
 
+using benchratio::BM_MemcpyFrame;
 BENCHMARK(BM_MemcpyFrame);
 BENCHMARK(BM_Stretch2xView);
 BENCHMARK(BM_TransparentSprites100);

@@ -177,15 +177,6 @@ struct World {
   bool ok = false;
 };
 
-void BM_MemcpyFrame(benchmark::State& state) {
-  std::vector<uint16_t> a(640 * 480, 0x1234), b(640 * 480, 0);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size() * 2);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-}
-
 // A frame as play draws it: the panel repaints what the blink and the game marked.
 void BM_PlayFrame(benchmark::State& state) {
   World w;
@@ -217,6 +208,7 @@ void BM_PlayFrameAllPanelParts(benchmark::State& state) {
   }
 }
 
+using benchratio::BM_MemcpyFrame;
 BENCHMARK(BM_MemcpyFrame);
 BENCHMARK(BM_PlayFrame);
 BENCHMARK(BM_PlayFrameAllPanelParts);

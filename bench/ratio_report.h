@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +44,16 @@ inline int runWithRatios(int argc, char** argv, const char* baseline, const char
   }
   benchmark::Shutdown();
   return 0;
+}
+
+// The common baseline: copying one 640 x 480 x 16-bit frame.
+inline void BM_MemcpyFrame(benchmark::State& state) {
+  std::vector<uint16_t> a(640 * 480, 0x1234), b(640 * 480, 0);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size() * 2);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
 }
 
 }  // namespace benchratio

@@ -11,19 +11,12 @@
 #include "common/imagecodec.h"
 #include "editor/compilers/bmpreader.h"
 #include "editor/compilers/imageencoder.h"
+#include "fuzz/fuzz_check.h"
 #include "game/app/globals.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
 
 namespace {
-
-#define CHECK(cond)                                                   \
-  do {                                                                \
-    if (!(cond)) {                                                    \
-      std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                   \
-    }                                                                 \
-  } while (0)
 
 GraphicSystem& graphics() {
   static GraphicSystem* g = [] {

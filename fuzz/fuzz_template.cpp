@@ -19,6 +19,7 @@
 #include "common/imagecodec.h"
 #include "editor/compilers/imageencoder.h"
 #include "editor/compilers/stylecompiler.h"
+#include "fuzz/fuzz_check.h"
 #include "game/app/globals.h"
 #include "game/app/ui.h"
 #include "game/app/systemvars.h"
@@ -29,14 +30,6 @@
 #include "tests/editor/compiler_fixtures.h"
 
 namespace {
-
-#define CHECK(cond)                                                   \
-  do {                                                                \
-    if (!(cond)) {                                                    \
-      std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                   \
-    }                                                                 \
-  } while (0)
 
 struct Sandbox {
   std::string root, styles;

@@ -16,13 +16,11 @@
 #include "game/media/sound.h"
 #include "tests/data/style_builder.h"
 
-class StyleEnv : public ::testing::Test {
+// The global settings, graphic and sound objects the style loader uses, over a
+// program folder, registered in G while they run.
+class StyleSystems {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zab_style_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    folder = std::string(tmpl) + "/";
-    std::filesystem::create_directory(folder + "Styles");
+  void startSystems(const std::string& folder) {
     sys = std::make_unique<SystemVars>(folder);
     sys->writeOnExit = false;
     G.sys = sys.get();
@@ -37,15 +35,34 @@ class StyleEnv : public ::testing::Test {
     G.sound = sound.get();
   }
 
-  void TearDown() override {
-    // Objects holding pages or effects go before the systems they use.
-    cleanup();
+  void stopSystems() {
     G.sound = nullptr;
     sound.reset();
     G.gfx = nullptr;
     gfx.reset();
     G.sys = nullptr;
     sys.reset();
+  }
+
+  std::unique_ptr<SystemVars> sys;
+  std::unique_ptr<GraphicSystem> gfx;
+  std::unique_ptr<SoundSystem> sound;
+};
+
+class StyleEnv : public ::testing::Test, public StyleSystems {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zab_style_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    folder = std::string(tmpl) + "/";
+    std::filesystem::create_directory(folder + "Styles");
+    startSystems(folder);
+  }
+
+  void TearDown() override {
+    // Objects holding pages or effects go before the systems they use.
+    cleanup();
+    stopSystems();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }
@@ -70,7 +87,4 @@ class StyleEnv : public ::testing::Test {
   }
 
   std::string folder;
-  std::unique_ptr<SystemVars> sys;
-  std::unique_ptr<GraphicSystem> gfx;
-  std::unique_ptr<SoundSystem> sound;
 };

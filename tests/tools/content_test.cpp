@@ -21,6 +21,7 @@
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/sound.h"
+#include "tests/data/style_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -84,34 +85,18 @@ uint16_t le16(const std::vector<uint8_t>& d, size_t at) { return static_cast<uin
 
 }  // namespace
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public ::testing::Test, public StyleSystems {
  protected:
   void SetUp() override {
     if (!fs::exists(kOut + "Styles/Default.sty"))
       GTEST_SKIP() << "no compiled content in " << kOut << " (the style compiler was not built)";
-    sys = std::make_unique<SystemVars>(kOut);
-    sys->writeOnExit = false;
-    G.sys = sys.get();
-    gfx = std::make_unique<GraphicSystem>();
-    ASSERT_TRUE(gfx->init(30));
-    ASSERT_TRUE(gfx->setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(gfx->createPrimary(2, nullptr));
-    gfx->setActive(true);
-    G.gfx = gfx.get();
-    sound = std::make_unique<SoundSystem>();
-    sound->init(nullptr, 64);
-    G.sound = sound.get();
+    startSystems(kOut);
   }
 
   void TearDown() override {
     set.release();
     style.reset();
-    G.sound = nullptr;
-    sound.reset();
-    G.gfx = nullptr;
-    gfx.reset();
-    G.sys = nullptr;
-    sys.reset();
+    stopSystems();
   }
 
   void load(const std::string& file, int section, int image = 0) {
@@ -131,9 +116,6 @@ class ContentTest : public ::testing::Test {
     return px(i, x, y);
   }
 
-  std::unique_ptr<SystemVars> sys;
-  std::unique_ptr<GraphicSystem> gfx;
-  std::unique_ptr<SoundSystem> sound;
   StyleCl style;
   SpriteSetCl set;
 };

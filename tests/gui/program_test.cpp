@@ -30,8 +30,8 @@ struct GameRun {
   std::string err;
 };
 
-GameRun runGame(const std::string& program, const fs::path& cwd) {
-  QProcess p;
+// Starts the game headless and silent, answering every message box by itself.
+void startGame(QProcess& p, const std::string& program, const fs::path& cwd) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("ZABRUN2_NONINTERACTIVE", "1");
@@ -39,6 +39,11 @@ GameRun runGame(const std::string& program, const fs::path& cwd) {
   p.setProcessEnvironment(env);
   p.setWorkingDirectory(QString::fromStdString(cwd.string()));
   p.start(QString::fromStdString(program), {});
+}
+
+GameRun runGame(const std::string& program, const fs::path& cwd) {
+  QProcess p;
+  startGame(p, program, cwd);
   GameRun r;
   r.finished = p.waitForFinished(15000);
   if (!r.finished) p.kill(), p.waitForFinished(2000);
@@ -150,13 +155,7 @@ TEST_F(Program, ATerminationSignalEndsItLikeTheExitCommand) {
     SCOPED_TRACE(sig);
     fs::remove(dir / "zabrun2.cfg");
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZABRUN2_NONINTERACTIVE", "1");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(dir.string()));
-    p.start(QString::fromStdString((dir / "zabrun2").string()), {});
+    startGame(p, (dir / "zabrun2").string(), dir);
     ASSERT_TRUE(p.waitForStarted(5000));
     // On the title screen by now.
     EXPECT_FALSE(p.waitForFinished(1500));

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -345,6 +346,51 @@ TEST_F(ContentTest, DefaultStyleCarriesEverySoundTuneAndThePalette) {
   for (const auto& e : style.effects) decoding = decoding || e.loaded;
   if (decoding) {
     for (int n : played) EXPECT_TRUE(style.effects[static_cast<size_t>(n)].loaded) << "effect " << n;
+  }
+}
+
+// The samples of a 16-bit PCM WAVE file; empty when it is not one.
+std::vector<int16_t> pcm16(const std::vector<uint8_t>& wav) {
+  std::vector<int16_t> out;
+  size_t at = 12;
+  bool sixteen = false;
+  while (at + 8 <= wav.size()) {
+    const uint32_t n = wav[at + 4] | wav[at + 5] << 8 | wav[at + 6] << 16 | static_cast<uint32_t>(wav[at + 7]) << 24;
+    if (n > wav.size() - at - 8) break;
+    if (startsWith(wav, "fmt ", at) && n >= 16) sixteen = le16(wav, at + 8 + 14) == 16;
+    if (startsWith(wav, "data", at) && sixteen) {
+      for (size_t i = 0; i + 1 < n; i += 2) out.push_back(static_cast<int16_t>(le16(wav, at + 8 + i)));
+      break;
+    }
+    at += 8 + n + (n & 1);
+  }
+  return out;
+}
+
+// Effects play over each other and over the music: they share one level (no
+// effect startles or gets lost), never reach full scale, carry no offset that
+// thumps when they start and stop, and begin and end in silence (no click).
+TEST_F(ContentTest, EffectsShareOneLevelWithoutClipsOffsetOrClicks) {
+  std::vector<ListEntry> sounds;
+  ASSERT_TRUE(readFileList(kOut + "Styles/Default.sty", 11, sounds));
+  ASSERT_FALSE(sounds.empty());
+  for (const auto& e : sounds) {
+    SCOPED_TRACE("sound " + std::to_string(e.number));
+    const std::vector<int16_t> s = pcm16(e.data);
+    ASSERT_GT(s.size(), 100u);
+    double peak = 0, sum = 0;
+    bool fullScale = false;
+    for (int16_t v : s) {
+      peak = std::max(peak, std::abs(v) / 32768.0);
+      sum += v / 32768.0;
+      fullScale = fullScale || v == 32767 || v == -32768;
+    }
+    EXPECT_GE(peak, 0.65);
+    EXPECT_LE(peak, 0.85);
+    EXPECT_FALSE(fullScale);
+    EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.004) << "offset";
+    EXPECT_LT(std::abs(s.front()), 330) << "click at the start";
+    EXPECT_LT(std::abs(s.back()), 330) << "click at the end";
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace icon {
 
@@ -22,43 +24,30 @@ constexpr Rgba kGrass{104, 200, 72}, kGrassDark{72, 160, 56}, kEarth{152, 104, 6
 
 Paint solid(Rgba c) { return {c, c, 0, 0}; }
 
+Shape shape(Shape::Kind kind, Point a, double w, double h, double radius, Paint paint) {
+  // Every member, in the order of the declaration.
+  return {kind, a, {}, w, h, 0, radius, {}, paint, false, 0, 0};
+}
+
 Shape ellipse(double cx, double cy, double rx, double ry, Rgba c, double angle = 0) {
-  Shape s;
-  s.kind = Shape::Ellipse;
-  s.a = {cx, cy};
-  s.w = rx;
-  s.h = ry;
+  Shape s = shape(Shape::Ellipse, {cx, cy}, rx, ry, 0, solid(c));
   s.angle = angle;
-  s.paint = solid(c);
   return s;
 }
 
 Shape capsule(Point a, Point b, double r, Rgba c) {
-  Shape s;
-  s.kind = Shape::Capsule;
-  s.a = a;
+  Shape s = shape(Shape::Capsule, a, 0, 0, r, solid(c));
   s.b = b;
-  s.radius = r;
-  s.paint = solid(c);
   return s;
 }
 
 Shape roundRect(double x, double y, double w, double h, double r, Paint p) {
-  Shape s;
-  s.kind = Shape::RoundRect;
-  s.a = {x, y};
-  s.w = w;
-  s.h = h;
-  s.radius = r;
-  s.paint = p;
-  return s;
+  return shape(Shape::RoundRect, {x, y}, w, h, r, p);
 }
 
 Shape polygon(std::vector<Point> pts, Rgba c) {
-  Shape s;
-  s.kind = Shape::Polygon;
+  Shape s = shape(Shape::Polygon, {}, 0, 0, 0, solid(c));
   s.points = std::move(pts);
-  s.paint = solid(c);
   return s;
 }
 
@@ -317,34 +306,29 @@ void attr(std::string& e, const char* name, const std::string& value) {
   e += '"';
 }
 
+void numbers(std::string& e, std::initializer_list<std::pair<const char*, double>> values) {
+  for (const auto& [name, v] : values) attr(e, name, num(v));
+}
+
 std::string element(const Shape& s, const std::string& paint, bool withClip) {
   std::string e;
   switch (s.kind) {
     case Shape::Ellipse:
       e = "<ellipse";
-      attr(e, "cx", num(s.a.x));
-      attr(e, "cy", num(s.a.y));
-      attr(e, "rx", num(s.w));
-      attr(e, "ry", num(s.h));
+      numbers(e, {{"cx", s.a.x}, {"cy", s.a.y}, {"rx", s.w}, {"ry", s.h}});
       if (s.angle != 0) attr(e, "transform", "rotate(" + num(s.angle) + ' ' + num(s.a.x) + ' ' + num(s.a.y) + ')');
       attr(e, "fill", paint);
       break;
     case Shape::Capsule:
       e = "<line";
-      attr(e, "x1", num(s.a.x));
-      attr(e, "y1", num(s.a.y));
-      attr(e, "x2", num(s.b.x));
-      attr(e, "y2", num(s.b.y));
+      numbers(e, {{"x1", s.a.x}, {"y1", s.a.y}, {"x2", s.b.x}, {"y2", s.b.y}});
       attr(e, "stroke", paint);
       attr(e, "stroke-width", num(2 * s.radius));
       attr(e, "stroke-linecap", "round");
       break;
     case Shape::RoundRect:
       e = "<rect";
-      attr(e, "x", num(s.a.x));
-      attr(e, "y", num(s.a.y));
-      attr(e, "width", num(s.w));
-      attr(e, "height", num(s.h));
+      numbers(e, {{"x", s.a.x}, {"y", s.a.y}, {"width", s.w}, {"height", s.h}});
       if (s.radius > 0) attr(e, "rx", num(s.radius));
       attr(e, "fill", paint);
       break;
@@ -389,10 +373,7 @@ std::string iconSvg(const std::vector<Shape>& shapes) {
       std::string g = "<linearGradient";
       attr(g, "id", id);
       attr(g, "gradientUnits", "userSpaceOnUse");
-      attr(g, "x1", "0");
-      attr(g, "y1", num(s.paint.y0));
-      attr(g, "x2", "0");
-      attr(g, "y2", num(s.paint.y1));
+      numbers(g, {{"x1", 0}, {"y1", s.paint.y0}, {"x2", 0}, {"y2", s.paint.y1}});
       g += "><stop offset=\"0\"";
       attr(g, "stop-color", hex(s.paint.top));
       g += "/><stop offset=\"1\"";

@@ -131,7 +131,10 @@ bool parseActions(std::string_view text, std::vector<PlayAction>& out, std::stri
     };
     PlayAction a;
     a.line = lineNo;
-    for (size_t i = 0; i < w.size(); ++i) a.text += (i ? " " : "") + std::string(w[i]);
+    for (size_t i = 0; i < w.size(); ++i) {
+      if (i) a.text += ' ';
+      a.text += w[i];
+    }
     if (!parseInt(w[0], a.tick) || a.tick < 0) return fail("the tick must be a number from 0");
     if (w.size() < 2) return fail("an action must follow the tick");
     if (w[1] == "assign") {

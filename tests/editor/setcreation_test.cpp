@@ -47,7 +47,9 @@ class SetCreationTest : public ::testing::Test {
   void SetUp() override {
     sizes = {1000, 2000, 1500};
     for (size_t i = 0; i < sizes.size(); ++i) {
-      std::string p = box.levels("l" + std::to_string(i) + ".lev");
+      std::string name = "l";
+      name += std::to_string(i);
+      std::string p = box.levels(name + ".lev");
       writeFile(p, levelOfSize("Level " + std::to_string(i), sizes[i]));
       ASSERT_TRUE(list().addLevelFile(p));
     }
@@ -227,7 +229,11 @@ TEST_F(SetCreationTest, SetsMustStayBelowTheSizeLimit) {
 
 TEST_F(SetCreationTest, MoreThan65535LevelsAreRefused) {
   list().resetList();
-  for (int i = 0; i < 65536; ++i) list().addLevelFile("n" + std::to_string(i) + ".lev");
+  for (int i = 0; i < 65536; ++i) {
+    std::string name = "n";
+    name += std::to_string(i);
+    list().addLevelFile(name + ".lev");
+  }
   list().filePath = box.sets("huge.lst");
   list().hasFile = 1;
   EXPECT_FALSE(createSetFile(box.env, list(), nullptr));

@@ -38,6 +38,11 @@ constexpr const char* kAuthor = "The Pibbets team";
 struct Context {
   std::string src, out;
   std::ostringstream report;
+  struct PieceInfo {
+    std::string name, use;
+    int w, h;
+  };
+  std::vector<std::pair<std::string, std::vector<PieceInfo>>> pieces;  // per style, for the catalogue
   bool ok = true;
 };
 
@@ -128,17 +133,59 @@ std::string objectSection(Context& cx, const std::string& file, const std::vecto
 }
 
 std::string graphicsSection(Context& cx, const std::string& file, const std::vector<TerrainPiece>& pieces) {
-  SheetBuilder sb(260);
-  std::vector<int> metal;
-  for (const auto& p : pieces) {
-    int i = sb.add(p.img);
-    if (p.metal) metal.push_back(i);
-  }
+  SheetBuilder sb(330);
   std::ostringstream s;
   s << "Graphics: " << file << "\n";
-  if (!metal.empty()) s << "  Metal: Frame: " << metal.front() << " thru " << metal.back() << " Done\n";
+  auto& info = cx.pieces.back().second;
+  for (const auto& piece : pieces) {
+    sb.add(piece.img);
+    info.push_back({piece.name, piece.use, piece.img.w, piece.img.h});
+  }
+  // One "Metal:" record per run of metal pieces.
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].metal) continue;
+    size_t j = i;
+    while (j + 1 < pieces.size() && pieces[j + 1].metal) ++j;
+    s << "  Metal: Frame: " << i << " thru " << j << " Done\n";
+    i = j;
+  }
   s << "END\n";
   emitSheet(cx, file, sb, pieces.size());
+  return s.str();
+}
+
+// The piece catalogue of docs/content.md: one table of the pieces every
+// style has (by name and size), then each style's own.
+std::string catalogue(const Context& cx) {
+  std::ostringstream s;
+  auto indexIn = [](const auto& list, const auto& p) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].name == p.name && list[i].w == p.w && list[i].h == p.h) return static_cast<int>(i);
+    return -1;
+  };
+  const auto& first = cx.pieces.front().second;
+  std::vector<bool> common(first.size(), true);
+  s << "| Piece | Size | Use |";
+  for (const auto& st : cx.pieces) s << " " << st.first << " |";
+  s << "\n|---|---|---|";
+  for (size_t i = 0; i < cx.pieces.size(); ++i) s << "---|";
+  s << "\n";
+  for (size_t i = 0; i < first.size(); ++i) {
+    for (const auto& st : cx.pieces) common[i] = common[i] && indexIn(st.second, first[i]) >= 0;
+    if (!common[i]) continue;
+    s << "| " << first[i].name << " | " << first[i].w << " x " << first[i].h << " | " << first[i].use << " |";
+    for (const auto& st : cx.pieces) s << " " << indexIn(st.second, first[i]) << " |";
+    s << "\n";
+  }
+  for (const auto& st : cx.pieces) {
+    s << "\n**" << st.first << "** (its own pieces)\n\n| # | Piece | Size | Use |\n|---|---|---|---|\n";
+    for (size_t i = 0; i < st.second.size(); ++i) {
+      const auto& p = st.second[i];
+      bool shared = true;
+      for (const auto& other : cx.pieces) shared = shared && indexIn(other.second, p) >= 0;
+      if (!shared) s << "| " << i << " | " << p.name << " | " << p.w << " x " << p.h << " | " << p.use << " |\n";
+    }
+  }
   return s.str();
 }
 
@@ -338,6 +385,7 @@ bool run(Context& cx) {
 
   // Default style: meadow terrain and one object of every kind.
   const Theme& meadow = themeOf(Material::Meadow);
+  cx.pieces.push_back({meadow.file, {}});
   std::string graphics = graphicsSection(cx, "default_graphics.bmp", drawTerrain(meadow));
   std::string objects = objectSection(cx, "default_objects.bmp", defaultObjects(meadow));
   std::string sketchSec, eraserSec;
@@ -432,12 +480,14 @@ bool run(Context& cx) {
   for (Material m : {Material::Dirt, Material::Marble, Material::Candy, Material::Basalt, Material::Ice}) {
     const Theme& t = themeOf(m);
     cx.report << t.file << ":\n";
+    cx.pieces.push_back({t.file, {}});
     std::string g = graphicsSection(cx, t.file + "_graphics.bmp", drawTerrain(t));
     std::string o = objectSection(cx, t.file + "_objects.bmp", classicObjects(t));
     StyleText st{t.name, {link("Standards:"), link("Pibbets:"), o, g, link("Sketches:"), link("Erasers:")}};
     cx.ok = writeText(cx.out + "/" + t.file + ".stt", templateText(st)) && cx.ok;
   }
   cx.ok = writeText(cx.out + "/content-report.txt", cx.report.str()) && cx.ok;
+  cx.ok = writeText(cx.out + "/pieces.md", catalogue(cx)) && cx.ok;
   return cx.ok;
 }
 

@@ -43,6 +43,7 @@ struct Context {
     int w, h;
   };
   std::vector<std::pair<std::string, std::vector<PieceInfo>>> pieces;  // per style, for the catalogue
+  std::vector<std::pair<std::string, std::vector<PieceInfo>>> objects;  // name = label, use = kind
   bool ok = true;
 };
 
@@ -116,6 +117,8 @@ std::string objectSection(Context& cx, const std::string& file, const std::vecto
       last = i;
     }
     s << "  C: \"" << d << ": " << def.label << "\"\n";
+    std::string kind = def.kind == ObjKind::Window ? "Window" : (def.kind == ObjKind::Activate ? "Activate " : "Constant ") + def.type;
+    cx.objects.back().second.push_back({def.label, kind, def.frames[0].w, def.frames[0].h});
     if (def.kind == ObjKind::Window) {
       s << "  Window: Frame: " << first << " thru " << last << " Point: " << def.point[0] << " " << def.point[1]
         << " Done\n";
@@ -185,6 +188,13 @@ std::string catalogue(const Context& cx) {
       for (const auto& other : cx.pieces) shared = shared && indexIn(other.second, p) >= 0;
       if (!shared) s << "| " << i << " | " << p.name << " | " << p.w << " x " << p.h << " | " << p.use << " |\n";
     }
+  }
+  s << "\nObject definitions, by index:\n";
+  for (const auto& st : cx.objects) {
+    s << "\n**" << st.first << "** objects\n\n| # | Object | Kind | Size |\n|---|---|---|---|\n";
+    for (size_t i = 0; i < st.second.size(); ++i)
+      s << "| " << i << " | " << st.second[i].name << " | " << st.second[i].use << " | " << st.second[i].w << " x "
+        << st.second[i].h << " |\n";
   }
   return s.str();
 }
@@ -318,6 +328,7 @@ bool run(Context& cx) {
   // Default style: meadow terrain and one object of every kind.
   const Theme& meadow = themeOf(Material::Meadow);
   cx.pieces.push_back({meadow.file, {}});
+  cx.objects.push_back({meadow.file, {}});
   std::string graphics = graphicsSection(cx, "default_graphics.bmp", drawTerrain(meadow));
   std::string objects = objectSection(cx, "default_objects.bmp", defaultObjects(meadow));
   std::string sketchSec, eraserSec;
@@ -413,6 +424,7 @@ bool run(Context& cx) {
     const Theme& t = themeOf(m);
     cx.report << t.file << ":\n";
     cx.pieces.push_back({t.file, {}});
+    cx.objects.push_back({t.file, {}});
     std::string g = graphicsSection(cx, t.file + "_graphics.bmp", drawTerrain(t));
     std::string o = objectSection(cx, t.file + "_objects.bmp", classicObjects(t));
     StyleText st{t.name, {link("Standards:"), link("Pibbets:"), o, g, link("Sketches:"), link("Erasers:")}};

@@ -23,10 +23,7 @@ double lit(double nx, double ny) { return std::clamp(0.5 - 0.5 * (nx * 0.7071 + 
 // shaded from the upper left, with a shadow rim to the lower right.
 bool stone(const CellHit& h, double x, double y, double r, const std::vector<Rgb>& tones, Rgb shadow, Rgb& out) {
   if (h.d1 > r + 0.9) return false;
-  double dx = x - h.cx, dy = y - h.cy;
-  // Wrapped offsets: the feature point may lie across the tile edge.
-  dx -= kTile * std::round(dx / kTile);
-  dy -= kTile * std::round(dy / kTile);
+  double dx = h.dx, dy = h.dy;
   if (h.d1 > r) {
     if (dx + dy > 0) {
       out = shadow;
@@ -128,9 +125,7 @@ Rgb basaltFill(const Theme& t, int x, int y) {
   static const std::vector<Rgb> rock = {c(34, 28, 38), c(48, 40, 52), c(64, 56, 68), c(82, 74, 86), c(100, 92, 104)};
   CellHit h = tileCells(x + 0.5, y + 0.5, kTile, 12, t.seed + 4);
   double edge = h.d2 - h.d1;
-  double dx = x + 0.5 - h.cx, dy = y + 0.5 - h.cy;
-  dx -= kTile * std::round(dx / kTile);
-  dy -= kTile * std::round(dy / kTile);
+  double dx = h.dx, dy = h.dy;
   // Cracks between cells; where the heat below is strong they glow.
   double glowOf = 0.5 * tileNoise(x, y, kTile, 4, t.seed + 5) + 0.5 * tileNoise(x, y, kTile, 8, t.seed + 6);
   if (edge < 0.9) {
@@ -156,9 +151,7 @@ Rgb iceFill(const Theme& t, int x, int y) {
   };
   CellHit h = tileCells(x + 0.5, y + 0.5, kTile, 8, t.seed + 4, 0.6, 1.7);
   double edge = h.d2 - h.d1;
-  double dx = x + 0.5 - h.cx, dy = y + 0.5 - h.cy;
-  dx -= kTile * std::round(dx / kTile);
-  dy -= kTile * std::round(dy / kTile);
+  double dx = h.dx, dy = h.dy;
   if (edge < 0.55) return dx + dy < 0 ? c(232, 248, 255) : c(56, 100, 184);
   // Each crystal is a flat facet, lighter towards one corner.
   int k = static_cast<int>(hashUnit(h.id, 1, t.seed) * 4) % 4;
@@ -319,7 +312,7 @@ double tileFbm(double x, double y, int period, int cells, uint32_t seed, int oct
 }
 
 CellHit tileCells(double x, double y, int period, int count, uint32_t seed, double skewX, double stretch) {
-  CellHit best{1e9, 1e9, 0, 0, 0};
+  CellHit best{1e9, 1e9, 0, 0, 0, 0, 0};
   int g = 1;
   while (g * g < count) ++g;
   const double cell = double(period) / g;
@@ -329,14 +322,23 @@ CellHit tileCells(double x, double y, int period, int count, uint32_t seed, doub
     double dx = x - px, dy = y - py;
     dx -= period * std::round(dx / period);
     dy -= period * std::round(dy / period);
-    double u = dx + skewX * dy, v = dy * stretch;
-    double d = std::sqrt(u * u + v * v);
+    // Under a skew the nearest copy of the point may lie a tile further.
+    double d = 1e9, bx = dx, by = dy;
+    for (int oy = -1; oy <= 1; ++oy)
+      for (int ox = -1; ox <= 1; ++ox) {
+        double ex = dx + ox * period, ey = dy + oy * period;
+        double u = ex + skewX * ey, v = ey * stretch;
+        double e = std::sqrt(u * u + v * v);
+        if (e < d) d = e, bx = ex, by = ey;
+      }
     if (d < best.d1) {
       best.d2 = best.d1;
       best.d1 = d;
       best.id = i;
       best.cx = px;
       best.cy = py;
+      best.dx = bx;
+      best.dy = by;
     } else if (d < best.d2) {
       best.d2 = d;
     }

@@ -65,12 +65,13 @@ double tileFbm(double x, double y, int period, int cells, uint32_t seed, int oct
 
 // Cellular noise on a torus of `period` pixels: distances to the nearest and
 // second nearest of `count` feature points (after the optional skew), and
-// the nearest point's index and position. The points are spread evenly: a
+// the nearest point's index, position and offset. The points are spread evenly: a
 // jittered grid of the smallest square at least `count` big, first `count`.
 struct CellHit {
   double d1, d2;
   int id;
-  double cx, cy;
+  double cx, cy;  // the nearest point in the tile
+  double dx, dy;  // from the nearest copy of that point to (x, y)
 };
 CellHit tileCells(double x, double y, int period, int count, uint32_t seed, double skewX = 0, double stretch = 1);
 

@@ -70,9 +70,15 @@ Rgb dirtFill(const Theme& t, int x, int y) {
   double v = 0.5 + (grain - 0.5) * 0.9 + (inLayer < 0.18 ? -0.35 : 0);
   Rgb col = ramp(layers[layer], std::clamp(v, 0.0, 1.0), x, y);
   if (inLayer < 0.1) col = shade(layers[layer][0], 0.8);  // the line between two layers
+  // Pebbles of mixed sizes, some of them dark; a few grid cells stay empty
+  // so they do not line up.
   CellHit h = tileCells(x + 0.5, y + 0.5, kTile, 9, t.seed + 4);
+  double kind = hashUnit(h.id, 2, t.seed);
+  static const std::vector<Rgb> darkPebble = {c(70, 56, 48), c(96, 80, 68), c(122, 104, 90), c(146, 128, 112)};
   Rgb s;
-  if (stone(h, x + 0.5, y + 0.5, 0.8 + 1.3 * hashUnit(h.id, 1, t.seed), pebble, c(80, 50, 32), s)) col = s;
+  if (kind < 0.75 &&
+      stone(h, x + 0.5, y + 0.5, 0.7 + 1.6 * hashUnit(h.id, 1, t.seed), kind < 0.3 ? darkPebble : pebble, c(80, 50, 32), s))
+    col = s;
   return col;
 }
 
@@ -192,7 +198,7 @@ Rgb dirtSurface(const Theme& t, int x, int y, Depth d, Rgb col) {
   if (d.down < 3) {
     col = d.down == 0 ? c(62, 38, 26) : shade(col, d.down == 1 ? 0.72 : 0.86);
     double r = colHash(x, t.seed + 11);
-    if (r < 0.18 && d.down < 2 + static_cast<int>(r * 20)) col = c(214, 194, 150);  // pale roots
+    if (r < 0.1 && d.down < 2 + static_cast<int>(r * 30)) col = c(168, 140, 100);  // roots
   }
   if (d.up == 0) return colHash(x, t.seed + 12) < 0.2 ? c(132, 150, 70) : c(222, 190, 134);
   if (d.up == 1) return pixHash(x, y, t.seed + 13) < 0.2 ? c(240, 228, 200) : c(198, 156, 100);

@@ -338,13 +338,7 @@ CellHit tileCells(double x, double y, int period, int count, uint32_t seed, doub
         if (e < d) d = e, bx = ex, by = ey;
       }
     if (d < best.d1) {
-      best.d2 = best.d1;
-      best.d1 = d;
-      best.id = i;
-      best.cx = px;
-      best.cy = py;
-      best.dx = bx;
-      best.dy = by;
+      best = {d, best.d1, i, px, py, bx, by};
     } else if (d < best.d2) {
       best.d2 = d;
     }
@@ -405,34 +399,24 @@ Rgb materialAt(const Theme& t, int x, int y, Depth d) {
 
 std::vector<Depth> depthsOf(const Mask& m, Sides open) {
   std::vector<Depth> d(static_cast<size_t>(m.w) * m.h, Depth{0, 0, 0, 0});
-  auto at = [&](int x, int y) -> Depth& { return d[static_cast<size_t>(y) * m.w + x]; };
+  // Counts the solid pixels before each one along a line of n pixels from
+  // (x0, y0) in steps (dx, dy); an open border counts as empty.
+  auto run = [&](int x0, int y0, int dx, int dy, int n, bool openStart, int Depth::*field) {
+    int count = openStart ? 0 : kFar;
+    for (int i = 0; i < n; ++i) {
+      int x = x0 + dx * i, y = y0 + dy * i;
+      bool solid = m.at(x, y);
+      d[static_cast<size_t>(y) * m.w + x].*field = solid ? count : 0;
+      count = solid ? count + 1 : 0;
+    }
+  };
   for (int x = 0; x < m.w; ++x) {
-    int run = open.top ? 0 : kFar;
-    for (int y = 0; y < m.h; ++y) {
-      run = m.at(x, y) ? run : -1;
-      at(x, y).up = run < 0 ? 0 : run;
-      run = run < 0 ? 0 : run + 1;
-    }
-    run = open.bottom ? 0 : kFar;
-    for (int y = m.h - 1; y >= 0; --y) {
-      run = m.at(x, y) ? run : -1;
-      at(x, y).down = run < 0 ? 0 : run;
-      run = run < 0 ? 0 : run + 1;
-    }
+    run(x, 0, 0, 1, m.h, open.top, &Depth::up);
+    run(x, m.h - 1, 0, -1, m.h, open.bottom, &Depth::down);
   }
   for (int y = 0; y < m.h; ++y) {
-    int run = open.left ? 0 : kFar;
-    for (int x = 0; x < m.w; ++x) {
-      run = m.at(x, y) ? run : -1;
-      at(x, y).left = run < 0 ? 0 : run;
-      run = run < 0 ? 0 : run + 1;
-    }
-    run = open.right ? 0 : kFar;
-    for (int x = m.w - 1; x >= 0; --x) {
-      run = m.at(x, y) ? run : -1;
-      at(x, y).right = run < 0 ? 0 : run;
-      run = run < 0 ? 0 : run + 1;
-    }
+    run(0, y, 1, 0, m.w, open.left, &Depth::left);
+    run(m.w - 1, y, -1, 0, m.w, open.right, &Depth::right);
   }
   return d;
 }

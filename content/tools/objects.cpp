@@ -34,16 +34,6 @@ ObjectDef make(std::string label, ObjKind k, std::string type, std::vector<Image
   return d;
 }
 
-void sparkle(Image& img, int x, int y, Rgb col, int arm) {
-  img.set(x, y, kWhite);
-  for (int i = 1; i <= arm; ++i) {
-    img.set(x + i, y, col);
-    img.set(x - i, y, col);
-    img.set(x, y + i, col);
-    img.set(x, y - i, col);
-  }
-}
-
 void flame(Image& img, double x, int base, double height, double width, int k, uint32_t seed) {
   const Rgb core = c(255, 244, 176), mid = c(255, 176, 48), edge = c(232, 72, 24);
   int hgt = std::max(1, ri(height));
@@ -87,98 +77,43 @@ std::vector<ObjectDef> defaultObjects(const Theme& t) {
 
 std::vector<ObjectDef> classicObjects(const Theme& t) {
   std::vector<ObjectDef> d = {hatch(t), exitDoor(t, false)};
+  auto add = [&](std::initializer_list<ObjectDef> more) { d.insert(d.end(), more); };
+  const std::initializer_list<ObjectDef> gravities = {gravity(t, true, true), gravity(t, false, true),
+                                                      gravity(t, true, false), gravity(t, false, false)};
   // Every kind the theme allows, after the definitions levels already use.
-  auto gravities = [&] {
-    d.push_back(gravity(t, true, true));
-    d.push_back(gravity(t, false, true));
-    d.push_back(gravity(t, true, false));
-    d.push_back(gravity(t, false, false));
-  };
   switch (t.material) {
     case Material::Dirt:
-      d.push_back(water(t));
-      d.push_back(chomper(t));      // 3: old type 11
-      d.push_back(lamp(t));         // 4: old type 12
-      d.push_back(spikes(t));       // 5: old type 14
-      d.push_back(telePad(t, "Teleporter"));
-      d.push_back(telePad(t, "Receiver"));
-      d.push_back(pad(t, false));
-      d.push_back(exitDoor(t, true));
-      d.push_back(spring(t, true));
-      d.push_back(telePad(t, "TwoWayTele"));
-      gravities();
-      d.push_back(singleTele(t));
-      d.push_back(lavaPool(t));
-      d.push_back(hintSign(t));
-      d.push_back(pad(t, true));
+      add({water(t), chomper(t) /* 3: old type 11 */, lamp(t) /* 4: old type 12 */, spikes(t) /* 5: old type 14 */,
+           telePad(t, "Teleporter"), telePad(t, "Receiver"), pad(t, false), exitDoor(t, true), spring(t, true),
+           telePad(t, "TwoWayTele")});
+      add(gravities);
+      add({singleTele(t), lavaPool(t), hintSign(t), pad(t, true)});
       break;
     case Material::Marble:
-      d.push_back(water(t));
-      d.push_back(crusher(t));      // 3: old type 13
-      d.push_back(spring(t, true));
-      d.push_back(telePad(t, "Teleporter"));
-      d.push_back(telePad(t, "Receiver"));
-      d.push_back(exitDoor(t, true));
-      d.push_back(telePad(t, "TwoWayTele"));
-      gravities();
-      d.push_back(singleTele(t));
-      d.push_back(lavaPool(t));
-      d.push_back(fountain(t));
-      d.push_back(hintSign(t));
-      d.push_back(pad(t, true));
-      d.push_back(pad(t, false));
+      add({water(t), crusher(t) /* 3: old type 13 */, spring(t, true), telePad(t, "Teleporter"), telePad(t, "Receiver"),
+           exitDoor(t, true), telePad(t, "TwoWayTele")});
+      add(gravities);
+      add({singleTele(t), lavaPool(t), fountain(t), hintSign(t), pad(t, true), pad(t, false)});
       break;
     case Material::Candy:
-      d.push_back(water(t));
-      d.push_back(sawWall(t));      // 3: old type 9, may be flipped
-      d.push_back(bubbler(t));      // 4: old type 10
-      d.push_back(gravity(t, true, true));
-      d.push_back(gravity(t, false, true));
-      d.push_back(telePad(t, "TwoWayTele"));
-      d.push_back(exitDoor(t, true));
-      d.push_back(telePad(t, "Teleporter"));
-      d.push_back(telePad(t, "Receiver"));
-      d.push_back(gravity(t, true, false));
-      d.push_back(gravity(t, false, false));
-      d.push_back(singleTele(t));
-      d.push_back(lavaPool(t));
-      d.push_back(fountain(t));
-      d.push_back(hintSign(t));
-      d.push_back(pad(t, true));
-      d.push_back(pad(t, false));
+      // 3: old type 9 and 4: old type 10; the saw may be flipped.
+      add({water(t), sawWall(t), bubbler(t), gravity(t, true, true), gravity(t, false, true), telePad(t, "TwoWayTele"),
+           exitDoor(t, true), telePad(t, "Teleporter"), telePad(t, "Receiver"), gravity(t, true, false),
+           gravity(t, false, false), singleTele(t), lavaPool(t), fountain(t), hintSign(t), pad(t, true), pad(t, false)});
       break;
     case Material::Basalt:
-      d.push_back(lavaPool(t));
-      d.push_back(flameJet(t));     // 3: old type 7, may be flipped
-      d.push_back(sawWall(t));      // 4: old type 8, may be flipped
-      d.push_back(pad(t, true));
-      d.push_back(lamp(t));
-      d.push_back(exitDoor(t, true));
-      d.push_back(bubbler(t));
-      d.push_back(telePad(t, "Teleporter"));
-      d.push_back(telePad(t, "Receiver"));
-      d.push_back(telePad(t, "TwoWayTele"));
-      gravities();
-      d.push_back(singleTele(t));
-      d.push_back(water(t));
-      d.push_back(hintSign(t));
-      d.push_back(pad(t, false));
+      // 3: old type 7 and 4: old type 8, both may be flipped.
+      add({lavaPool(t), flameJet(t), sawWall(t), pad(t, true), lamp(t), exitDoor(t, true), bubbler(t),
+           telePad(t, "Teleporter"), telePad(t, "Receiver"), telePad(t, "TwoWayTele")});
+      add(gravities);
+      add({singleTele(t), water(t), hintSign(t), pad(t, false)});
       break;
     case Material::Ice:
-      d.push_back(water(t));
-      d.push_back(pad(t, false));
-      d.push_back(singleTele(t));
-      d.push_back(spring(t, false));
       // No fire: nothing burns on the ice.
-      d.push_back(exitDoor(t, true));
-      d.push_back(spring(t, true));
-      d.push_back(icicleDrop(t));
-      d.push_back(telePad(t, "Teleporter"));
-      d.push_back(telePad(t, "Receiver"));
-      d.push_back(telePad(t, "TwoWayTele"));
-      gravities();
-      d.push_back(hintSign(t));
-      d.push_back(pad(t, true));
+      add({water(t), pad(t, false), singleTele(t), spring(t, false), exitDoor(t, true), spring(t, true), icicleDrop(t),
+           telePad(t, "Teleporter"), telePad(t, "Receiver"), telePad(t, "TwoWayTele")});
+      add(gravities);
+      add({hintSign(t), pad(t, true)});
       break;
     case Material::Meadow: break;
   }

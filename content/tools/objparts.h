@@ -21,8 +21,6 @@ inline int ri(double v) { return static_cast<int>(std::lround(v)); }
 void bevelBox(Image& img, int x, int y, int w, int h, Rgb face, Rgb hi, Rgb lo);
 ObjectDef make(std::string label, ObjKind k, std::string type, std::vector<Image> frames, std::initializer_list<int> area,
                int px, int py, int sound = 0);
-// A four-point star of the given arm length, white at the centre.
-void sparkle(Image& img, int x, int y, Rgb c, int arm);
 // A flame licking up from (x, base) to about `height` pixels, flickering with k.
 void flame(Image& img, double x, int base, double height, double width, int k, uint32_t seed);
 // Wood, bronze, iron and the like as short ramps, dark to light.

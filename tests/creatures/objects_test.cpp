@@ -280,6 +280,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConstantEnding,
                                            EndingCase{"SplatPad", OBJ_SPLAT, PROC_SPLATTER, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A builder's stair step takes two paces in one run; an object whose area
+// holds both acts once, and another object entered on the second pace still
+// acts.
+TEST_F(ObjectsTest, ObjectsActOncePerEntryWithinOneRun) {
+  PibbetProcCl* p = walkerAt(100);  // walks to (101, 149)
+  ASSERT_TRUE(p->canAssign(SKILL_BUILDER));
+  p->assignSkill(SKILL_BUILDER);
+  // The stair step goes up to row 148 and paces to x 102, then 103.
+  sim::CountingObjCl* both = addObject({102, 140, 110, 148});
+  sim::CountingObjCl* second = addObject({103, 140, 110, 148});
+  tick(65);
+  ASSERT_EQ(p->x, 103);
+  ASSERT_EQ(p->y, 148);
+  EXPECT_EQ(both->acts, 1);
+  EXPECT_EQ(second->acts, 1);
+}
+
+TEST_F(ObjectsTest, ConstantExitTakesABuilderPacingThroughItOnce) {
+  PibbetProcCl* p = walkerAt(100);
+  PibbetProcCl* other = walkerAt(200);  // released, never saved
+  ASSERT_TRUE(p->canAssign(SKILL_BUILDER));
+  p->assignSkill(SKILL_BUILDER);
+  place<ConObjCl>(definition(4, OBJ_EXIT, {0, 0, 8, 8}), {102, 140});
+  tickUntil([&] { return p->findChild(PROC_EXITER) != nullptr; }, 100);
+  int exiters = 0;
+  for (ProcNode* n = p->firstChild(); n; n = p->nextChild(n)) exiters += n->proc->type() == PROC_EXITER;
+  EXPECT_EQ(exiters, 1);
+  EXPECT_EQ(playing->saved, 1);
+  EXPECT_EQ(soundCount(30), 1);
+  tickUntil([&] { return !inPlay(p); }, 100);
+  EXPECT_EQ(playing->saved, 1);
+  EXPECT_EQ(playing->released, 2);
+  EXPECT_TRUE(inPlay(other));
+}
+
 TEST_F(ObjectsTest, HarmlessAndHintObjectsOnlySound) {
   place<ConObjCl>(definition(4, OBJ_HARMLESS), {60, 145});
   place<ConHintObjCl>(definition(4, OBJ_HINT, {0, 0, 7, 7}, 0, 0, 0, 3, 31), {80, 145});

@@ -344,6 +344,47 @@ TEST_F(ObjectsTest, GravityForOneTurnsOnlyTheToucher) {
   EXPECT_EQ(far->gravityDown, 1);
 }
 
+// A floater turned by a gravity object moves with its new gravity in the
+// same tick: one pixel back out of the area, then on the new way.
+struct FloatTurnCase {
+  const char* label;
+  int gravityDown;  // the floater's before the turn
+  int startY;
+  Placement object;  // a gravity-up object; flipped upside down it pulls down
+  int turnedAt, movedTo;
+};
+
+void PrintTo(const FloatTurnCase& c, std::ostream* os) { *os << c.label; }
+
+class FloatTurn : public ObjectsTest, public ::testing::WithParamInterface<FloatTurnCase> {};
+
+TEST_P(FloatTurn, MovesWithTheGravityItWasJustGiven) {
+  const FloatTurnCase& c = GetParam();
+  place<ConObjCl>(definition(4, OBJ_GRAVITY_UP), c.object);
+  PibbetProcCl* p = add(100, c.startY, 1, c.gravityDown);
+  p->assignSkill(SKILL_FLOATER);
+  std::vector<int> ys;
+  tickUntil(
+      [&] {
+        ys.push_back(p->y);
+        return p->gravityDown != c.gravityDown;
+      },
+      400);
+  ASSERT_NE(p->gravityDown, c.gravityDown);
+  ASSERT_GE(ys.size(), 2u);
+  EXPECT_EQ(type(p), PROC_FLOATER);
+  EXPECT_EQ(ys[ys.size() - 2], c.turnedAt);
+  EXPECT_EQ(p->y, c.movedTo);
+  // It never goes further into the area.
+  tick(20);
+  EXPECT_EQ(p->y - c.movedTo, c.gravityDown ? -10 : 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FloatTurn,
+                         ::testing::Values(FloatTurnCase{"Up", 1, 20, {95, 100}, 100, 99},
+                                           FloatTurnCase{"Down", 0, 140, {95, 60, 0, 1}, 67, 68}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(ObjectsTest, AntiSplatPadSavesALongFall) {
   for (bool pad : {false, true}) {
     if (pad) place<ConObjCl>(definition(4, OBJ_ANTI_SPLAT, {0, 0, 9, 9}), {95, 135});

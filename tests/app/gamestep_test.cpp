@@ -117,7 +117,7 @@ TEST_F(GameStep, TheRealTitleHookStartsTheTitleScreen) {
   ASSERT_TRUE(app.stepIfDue());
   EXPECT_EQ(rootTypes(), (std::vector<int>{5, 39}));
   // This fixture loads no default style, which the title cannot do without.
-  ASSERT_FALSE(ui.boxes.empty());
+  ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Invalid Default Style File");
   EXPECT_TRUE(crashed());
 }

@@ -401,7 +401,8 @@ bool Builder::statement(std::vector<Token>& t) {
     if (!needStyle()) return false;
     int index = 0, x = 0, y = 0, flags = 0;
     bool behind = false;
-    if (t.size() < 2 || !number(t[1], 0, 65535, index, k == "piece" ? "the piece" : "the eraser")) return false;
+    if (t.size() < 2) return fail("\"" + t[0].text + "\" needs the number of " + (k == "piece" ? "a piece" : "an eraser"));
+    if (!number(t[1], 0, 65535, index, k == "piece" ? "the piece" : "the eraser")) return false;
     if (!placement(t, 2, x, y, flags, k == "piece", behind)) return false;
     return k == "piece" ? stampPiece(index, x, y, flags, behind) : applyEraser(index, x, y, flags);
   }

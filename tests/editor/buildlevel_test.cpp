@@ -144,6 +144,8 @@ TEST_F(BuildLevelTest, ErrorsNameTheirLine) {
       {"style \"sub/Test.sty\"", "line 1: the style is a file name in the Styles folder, without folders"},
       {"style \"Test.sty\"\n\n# note\npiece 9 at 0 0", "line 4: the style has no terrain piece 9"},
       {"style \"Test.sty\"\npiece 0 0 0", "line 2: expected \"at X Y\""},
+      {"style \"Test.sty\"\npiece", "line 2: \"piece\" needs the number of a piece"},
+      {"style \"Test.sty\"\nErase  # which?", "line 2: \"Erase\" needs the number of an eraser"},
       {"style \"Test.sty\"\npiece 0 at 0 0 sideways", "line 2: unknown option \"sideways\""},
       {"style \"Test.sty\"\nerase 0 at 0 0 behind", "line 2: unknown option \"behind\""},
       {"style \"Test.sty\"\nobject fire at 0 0", "line 2: the style has no object \"fire\""},

@@ -56,8 +56,8 @@ class GameStep : public ::testing::Test {
     G.gfx = new GraphicSystem;
     G.gfx->setClock([this] { return clock; });
     ASSERT_TRUE(G.gfx->init(30));
-    ASSERT_TRUE(G.gfx->setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(G.gfx->createPrimary(2, nullptr));
+    ASSERT_TRUE(G.gfx->setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(G.gfx->createPrimary(2));
     G.gfx->setPresenter(&presenter);
     G.gfx->setFrameRate(60);
     G.root = new BaseProcCl(1);

@@ -3,52 +3,18 @@
 // its line; a built level lies within the editor's limits, and saving it
 // gives a level file the editor reads back as the same level.
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "editor/document/editorenv.h"
-#include "editor/document/editorstyle.h"
-#include "editor/document/graphicslayer.h"
 #include "editor/document/imagewrite.h"
 #include "editor/document/leveldoc.h"
 #include "editor/document/levelsource.h"
+#include "fuzz/editor_world.h"
 #include "fuzz/fuzz_check.h"
-#include "tests/editor/editorstyle_builder.h"
 
 namespace {
 
-const std::string& programFolder() {
-  // Never destroyed: the exit handler below still needs it.
-  static const std::string& folder = *new std::string([] {
-    char tmpl[] = "/tmp/zabfuzzsrcXXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    std::string root = tmpl;
-    for (const char* d : {"/Styles", "/Levels"}) std::filesystem::create_directories(root + d);
-    zabtest::writeFile(root + "/Styles/Default.sty", zabtest::defaultStyleBytes());
-    zabtest::writeFile(root + "/Styles/Test.sty", zabtest::testStyleBytes());
-    std::atexit([] { std::filesystem::remove_all(programFolder()); });
-    return root;
-  }());
-  return folder;
-}
-
-struct Editor {
-  Editor() : style(env), level(env) {
-    env.vars.setProgramFolder(programFolder());
-    env.ui = &ui;
-    env.gfx = &gfx;
-    env.style = &style;
-    env.level = &level;
-    gfx.setUi(&ui);
-  }
-  QuietEditorUi ui;
-  GraphicsLayer gfx;
-  EditorEnv env;
-  EditorStyleClass style;
-  LevelDocClass level;
-};
+using fuzzworld::Editor;
 
 int objectCount(LevelDocClass& level) {
   int n = 0;

@@ -6,32 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "editor/document/editorenv.h"
-#include "editor/document/editorstyle.h"
-#include "editor/document/graphicslayer.h"
+#include "fuzz/editor_world.h"
 #include "fuzz/fuzz_check.h"
-#include "tests/editor/editorstyle_builder.h"
 
 namespace {
-
-const std::string& programFolder() {
-  // Never destroyed: the exit handler below still needs it.
-  static const std::string& folder = *new std::string([] {
-    char tmpl[] = "/tmp/zabfuzzstyXXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    std::string root = tmpl;
-    std::filesystem::create_directories(root + "/Styles");
-    zabtest::writeFile(root + "/Styles/Default.sty", zabtest::defaultStyleBytes());
-    zabtest::writeFile(root + "/Styles/Test.sty", zabtest::testStyleBytes());
-    std::atexit([] { std::filesystem::remove_all(programFolder()); });
-    return root;
-  }());
-  return folder;
-}
 
 int usedPages(const GraphicsLayer& gfx) {
   int n = 0;
@@ -74,17 +54,14 @@ void exercise(GraphicsLayer& gfx, int target, SpriteSetClass& set) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
-  QuietEditorUi ui;
-  GraphicsLayer gfx;
-  gfx.setUi(&ui);
-  EditorEnv env;
-  env.vars.setProgramFolder(programFolder());
-  env.ui = &ui;
-  env.gfx = &gfx;
+  fuzzworld::Editor editor;
+  EditorEnv& env = editor.env;
+  GraphicsLayer& gfx = editor.gfx;
+  QuietEditorUi& ui = editor.ui;
   const std::string path = env.vars.stylesFolder + "fuzz.sty";
   zabtest::writeFile(path, std::vector<uint8_t>(data, data + size));
 
-  EditorStyleClass style(env);
+  EditorStyleClass& style = editor.style;
   const bool ok = style.loadStyle(path, static_cast<int>(env.vars.stylesFolder.size()),
                                   static_cast<int>(path.size()) - 3);
   CHECK(ui.fatalCount == 0);

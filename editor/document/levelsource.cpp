@@ -124,6 +124,8 @@ bool Builder::number(const Token& t, int low, int high, int& out, const char* wh
 bool Builder::text(const Token& t, std::string& out, const char* what) {
   if (!t.quoted) return fail(std::string(what) + " must be written in double quotes");
   out = utf8ToCp1252(t.text);
+  // The level file's texts end at their first zero byte.
+  if (out.find('\0') != std::string::npos) return fail(std::string(what) + " may not hold a NUL character");
   if (out.size() > LevelDocClass::kMaxText) return fail(std::string(what) + " is longer than 254 bytes");
   return true;
 }

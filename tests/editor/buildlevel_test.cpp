@@ -127,6 +127,7 @@ TEST_F(BuildLevelTest, ErrorsNameTheirLine) {
       {"name Bare", "line 1: the name must be written in double quotes"},
       {"name \"open", "line 1: a text is missing its closing quote"},
       {"name \"" + std::string(255, 'x') + "\"", "line 1: the name is longer than 254 bytes"},
+      {std::string("style \"Test.sty\"\nhint \"a\0b\"", 27), "line 2: a line may not hold a NUL character"},
       {"pibbets 300", "line 1: pibbets must lie within 0..255"},
       {"pibbets x", "line 1: pibbets: \"x\" is not a number"},
       {"pibbets", "line 1: \"pibbets\" needs 1 values"},

@@ -108,8 +108,8 @@ class BenchObjCl : public BaseObjCl {
 
 struct World {
   World() {
-    box.gfx.setDisplayMode(nullptr, 640, 480, 16);
-    box.gfx.createPrimary(2, nullptr);
+    box.gfx.setDisplayMode(640, 480, 16);
+    box.gfx.createPrimary(2);
     fillGlyphMap();
     box.sys->frameDivisor = 1;
     G.update = &update;

@@ -124,6 +124,8 @@ bool Builder::number(const Token& t, int low, int high, int& out, const char* wh
 bool Builder::text(const Token& t, std::string& out, const char* what) {
   if (!t.quoted) return fail(std::string(what) + " must be written in double quotes");
   out = utf8ToCp1252(t.text);
+  // The level file's texts end at their first zero byte.
+  if (out.find('\0') != std::string::npos) return fail(std::string(what) + " may not hold a NUL character");
   if (out.size() > LevelDocClass::kMaxText) return fail(std::string(what) + " is longer than 254 bytes");
   return true;
 }
@@ -401,7 +403,8 @@ bool Builder::statement(std::vector<Token>& t) {
     if (!needStyle()) return false;
     int index = 0, x = 0, y = 0, flags = 0;
     bool behind = false;
-    if (t.size() < 2 || !number(t[1], 0, 65535, index, k == "piece" ? "the piece" : "the eraser")) return false;
+    if (t.size() < 2) return fail("\"" + t[0].text + "\" needs the number of " + (k == "piece" ? "a piece" : "an eraser"));
+    if (!number(t[1], 0, 65535, index, k == "piece" ? "the piece" : "the eraser")) return false;
     if (!placement(t, 2, x, y, flags, k == "piece", behind)) return false;
     return k == "piece" ? stampPiece(index, x, y, flags, behind) : applyEraser(index, x, y, flags);
   }

@@ -132,18 +132,24 @@ std::string SetListClass::resolveLevelPath(const std::string& fileName) const {
   return direct;
 }
 
-int SetListClass::copyNextLevelFile(SetOutput& out, uint64_t maxBytes, bool* tooLarge) {
+int SetListClass::copyNextLevelFile(SetOutput& out, uint64_t maxBytes, LevelCopyFailure* failure,
+                                    const LevelFileCheck& check) {
   if (!next()) return 0;
   std::string file = resolveLevelPath(static_cast<SetNodeClass*>(cursor_)->fileName);
-  std::optional<uint64_t> size = fileSize(file);
-  if (!size || !isRegularFile(file)) return -1;
-  if (*size > maxBytes) {
-    if (tooLarge) *tooLarge = true;
+  LevelCopyFailure ignored;
+  LevelCopyFailure& why = failure ? *failure : ignored;
+  why = LevelCopyFailure{LevelCopyFailure::None, file, {}};
+  auto fail = [&](LevelCopyFailure::Kind kind) {
+    why.kind = kind;
     return -1;
-  }
+  };
+  std::optional<uint64_t> size = fileSize(file);
+  if (!size || !isRegularFile(file)) return fail(LevelCopyFailure::Missing);
+  if (*size > maxBytes) return fail(LevelCopyFailure::TooLarge);
+  if (check && !check(file, why.reason)) return fail(LevelCopyFailure::Refused);
   std::vector<uint8_t> bytes;
-  if (!readWholeFile(file, bytes, maxBytes) || bytes.size() != *size) return -1;
-  if (!out.write(bytes.data(), bytes.size())) return -1;
+  if (!readWholeFile(file, bytes, maxBytes) || bytes.size() != *size) return fail(LevelCopyFailure::Missing);
+  if (!out.write(bytes.data(), bytes.size())) return fail(LevelCopyFailure::Write);
   return 1;
 }
 

@@ -52,7 +52,6 @@ Cwm_MainWnd::~Cwm_MainWnd() {
 }
 
 bool Cwm_MainWnd::createGame(GameStartOptions o) {
-  o.window = this;
   o.presenter = this;
   o.loadGameMenu = [this] { loadGameMenu(); };
   return game_.create(o);

@@ -169,8 +169,8 @@ HeadlessPlay::HeadlessPlay() : saved_(G), savedHooks_(driverHooks()) {
   G.ui = ui_.get();
   gfx_ = std::make_unique<GraphicSystem>();
   gfx_->init(30);
-  gfx_->setDisplayMode(nullptr, 640, 480, 16);
-  gfx_->createPrimary(2, nullptr);
+  gfx_->setDisplayMode(640, 480, 16);
+  gfx_->createPrimary(2);
   gfx_->setActive(true);
   G.gfx = gfx_.get();
   root_ = std::make_unique<BaseProcCl>(1);

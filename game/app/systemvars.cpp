@@ -1,6 +1,10 @@
 #include "game/app/systemvars.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "common/atomicfile.h"
 #include "common/bytes.h"
@@ -82,7 +86,28 @@ void SystemVars::loadSettings() {
   if (readWholeFile(scratchText, bytes, 4096)) parseSettings(bytes);
 }
 
+namespace {
+// Where the settings go: the file itself, or for a link the file it names
+// when that is a regular file inside the program folder (the link stays);
+// empty when a link names anything else.
+std::string settingsTarget(const std::string& path, const std::string& folder) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* file = ::realpath(path.c_str(), nullptr);
+  char* root = ::realpath(folder.c_str(), nullptr);
+  std::string target;
+  if (file && root && isRegularFile(file)) {
+    const std::string inside = withSlash(root);
+    if (std::string_view(file).starts_with(inside)) target = file;
+  }
+  std::free(file);
+  std::free(root);
+  return target;
+}
+}  // namespace
+
 bool SystemVars::saveSettings() {
   scratchText = programFolder + "zabrun2.cfg";
-  return writeFileAtomic(scratchText, settingsBytes());
+  const std::string target = settingsTarget(scratchText, programFolder);
+  return !target.empty() && writeFileAtomic(target, settingsBytes());
 }

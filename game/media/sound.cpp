@@ -34,7 +34,7 @@ void SoundSystem::mixCallback(void* self, int16_t* out, int frames) {
   }
 }
 
-bool SoundSystem::init(void*, int slots) { return start(slots, false); }
+bool SoundSystem::init(int slots) { return start(slots, false); }
 
 bool SoundSystem::initSilent(int slots) { return start(slots, true); }
 
@@ -59,7 +59,7 @@ bool SoundSystem::start(int slots, bool silentOnly) {
 }
 
 void SoundSystem::shutdown() {
-  closeMusic(nullptr);
+  closeMusic();
   ready = 0;
   enabled = 0;
   {

@@ -201,6 +201,18 @@ inline std::vector<uint8_t> buildLevel(const LevelRecipe& s) {
   return w.data();
 }
 
+// A level the game loads (style "Test.sty", no terrain) named `name`, with
+// zero bytes after it up to `size` bytes when it is shorter.
+inline std::vector<uint8_t> paddedLevel(const std::string& name, size_t size) {
+  LevelRecipe r;
+  r.name = name;
+  r.terrain = Page(r.width, r.height);
+  r.map = Page(r.width / 5, r.height / 5);
+  std::vector<uint8_t> bytes = buildLevel(r);
+  if (bytes.size() < size) bytes.resize(size, 0);
+  return bytes;
+}
+
 // A set file: the levels one after another (padding zero bytes after the
 // first), then the title, the count and the level positions.
 inline std::vector<uint8_t> buildSet(const std::string& title, const std::vector<std::vector<uint8_t>>& levels,

@@ -253,7 +253,7 @@ namespace {
 TEST(LevelEffects, LevelStyleEffectsOverTheDefaultOnes) {
   lb::Sandbox box;
   SoundSystem sound;
-  if (!sound.init(nullptr, 82)) GTEST_SKIP() << "no audio device";
+  if (!sound.init(82)) GTEST_SKIP() << "no audio device";
   G.sound = &sound;
   lb::StyleRecipe def = lb::testStyle("Default");
   def.sounds = {1, 2};

@@ -40,7 +40,7 @@ class CompilerRoundTrip : public ::testing::Test {
     ASSERT_TRUE(gfx->init(30));
     G.gfx = gfx.get();
     sound = std::make_unique<SoundSystem>();
-    sound->init(nullptr, 64);
+    sound->init(64);
     G.sound = sound.get();
   }
   void TearDown() override {

@@ -5,23 +5,11 @@
 #include "common/atomicfile.h"
 #include "editor/compilers/setcreation.h"
 #include "editor/editorstyle_builder.h"
+#include "tests/data/level_builder.h"
 
 using namespace zabtest;
 
 namespace {
-
-// A level-like file of exactly `size` bytes whose Stats section names it.
-std::vector<uint8_t> levelOfSize(const std::string& name, size_t size) {
-  ByteWriter w;
-  w.u32(0);
-  LevelPosClass dir;
-  dir.entry[LevelPosClass::Stats] = 4;
-  w.u8(1);
-  w.countedString(name);
-  while (w.size() + 32 < size) w.u8(static_cast<uint8_t>(w.size()));
-  dir.write(w);
-  return w.data();
-}
 
 struct SetFile {
   bool ok = false;
@@ -45,12 +33,13 @@ SetFile parseSet(const std::vector<uint8_t>& bytes) {
 class SetCreationTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    writeFile(box.styles("Test.sty"), lb::buildStyle(lb::testStyle()));
     sizes = {1000, 2000, 1500};
     for (size_t i = 0; i < sizes.size(); ++i) {
       std::string name = "l";
       name += std::to_string(i);
       std::string p = box.levels(name + ".lev");
-      writeFile(p, levelOfSize("Level " + std::to_string(i), sizes[i]));
+      writeFile(p, lb::paddedLevel("Level " + std::to_string(i), sizes[i]));
       ASSERT_TRUE(list().addLevelFile(p));
     }
     list().setName = "The Title";
@@ -165,13 +154,48 @@ TEST_F(SetCreationTest, AMissingLevelStopsTheRunAndKeepsAnOldSet) {
   }));
   EXPECT_EQ(calls, 1);  // the message follows the first copied level
   EXPECT_EQ(box.ui.lastLine1, "Error Saving File.");
-  EXPECT_EQ(box.ui.lastLine2, "Possible missing level file.");
+  EXPECT_EQ(box.ui.lastLine2, "Possible missing level file: " + box.levels("l1.lev"));
   EXPECT_EQ(readFile(box.sets("keep.set")), (std::vector<uint8_t>{9, 9, 9}));
   EXPECT_EQ(tempFiles(), 0);
   // Without an old set nothing remains.
   std::remove(box.sets("keep.set").c_str());
   EXPECT_FALSE(createSetFile(box.env, list(), nullptr));
   EXPECT_FALSE(isRegularFile(box.sets("keep.set")));
+}
+
+// Each level is loaded as the game loads it before it is packed; one the game
+// refuses stops the run, names the file and keeps an old set.
+TEST_F(SetCreationTest, LevelsTheGameRefusesAreNotPacked) {
+  const std::vector<uint8_t> good = readFile(box.levels("l1.lev"));
+  const std::vector<uint8_t> level = lb::paddedLevel("Level 1", 0);
+  lb::LevelRecipe otherStyle;
+  otherStyle.style = "Missing.sty";
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"cut in its directory", std::vector<uint8_t>(level.begin(), level.end() - 1)},
+      {"cut in half", std::vector<uint8_t>(level.begin(), level.begin() + static_cast<long>(level.size()) / 2)},
+      {"without its style", lb::buildLevel(otherStyle)},
+      {"not a level", std::vector<uint8_t>(600, 0x41)},
+  };
+  ASSERT_TRUE(saveListAs("refuse.lst"));
+  writeFile(box.sets("refuse.set"), {3, 3});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(box.levels("l1.lev"), c.bytes);
+    box.ui.messageCount = 0;
+    EXPECT_FALSE(createSetFile(box.env, list(), nullptr));
+    EXPECT_EQ(box.ui.messageCount, 1);
+    EXPECT_EQ(box.ui.lastLine1, "Error Saving File.");
+    EXPECT_TRUE(box.ui.lastLine2.starts_with(box.levels("l1.lev") + ": ")) << box.ui.lastLine2;
+    EXPECT_EQ(readFile(box.sets("refuse.set")), (std::vector<uint8_t>{3, 3}));
+    EXPECT_EQ(tempFiles(), 0);
+  }
+  writeFile(box.levels("l1.lev"), good);
+  EXPECT_TRUE(createSetFile(box.env, list(), nullptr));
 }
 
 TEST_F(SetCreationTest, CancelKeepsAnOldSet) {
@@ -202,6 +226,7 @@ TEST_F(SetCreationTest, WriteFailuresAreFailures) {
     AtomicFile::injectFailureAfter(after);
     EXPECT_FALSE(createSetFile(box.env, list(), nullptr)) << after;
     EXPECT_EQ(box.ui.lastLine1, "Error Saving File.") << after;
+    EXPECT_EQ(box.ui.lastLine2, "Unable to write the file") << after;
     EXPECT_EQ(readFile(box.sets("w.set")), (std::vector<uint8_t>{7})) << after;
   }
   AtomicFile::injectFailureAfter(-1);

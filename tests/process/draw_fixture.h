@@ -152,8 +152,8 @@ class TestObjCl : public BaseObjCl {
 class DrawFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(box.gfx.setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(box.gfx.createPrimary(7, nullptr));
+    ASSERT_TRUE(box.gfx.setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(box.gfx.createPrimary(7));
     fillGlyphMap();
     box.sys->frameDivisor = 1;
     G.ui = &ui;

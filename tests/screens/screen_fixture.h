@@ -127,8 +127,8 @@ class FramePresenterLog : public FramePresenter {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(box.gfx.setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(box.gfx.createPrimary(2, nullptr));
+    ASSERT_TRUE(box.gfx.setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(box.gfx.createPrimary(2));
     box.gfx.setPresenter(&presenter);
     box.gfx.setFrameRate(0);
     box.sys->frameDivisor = 1;

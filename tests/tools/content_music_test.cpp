@@ -88,7 +88,7 @@ class BundledMusic : public ::testing::Test {
     sys = std::make_unique<SystemVars>(folder.string());
     sys->writeOnExit = false;
     G.sys = sys.get();
-    ASSERT_TRUE(sound.init(nullptr, kGameEffectSlots));
+    ASSERT_TRUE(sound.init(kGameEffectSlots));
     G.sound = &sound;
     ASSERT_TRUE(sound.prepareSynth());
     ASSERT_TRUE(style.open("Default.sty", 0));

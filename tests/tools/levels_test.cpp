@@ -294,7 +294,8 @@ TEST(BundledSet, BuildsAreReproducible) {
   }
   const std::string list = box.path + "/set.lst";
   fs::copy_file(kStage + "set.lst", list);
-  tooltest::Run r = tooltest::zabtool(box.path, {"make-set", list, box.path + "/again.set", "--quiet"});
+  tooltest::Run r =
+      tooltest::zabtool(box.path, {"make-set", list, box.path + "/again.set", "--folder", kOut, "--quiet"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(bytesOf(box.path + "/again.set"), bytesOf(setPath()));
 }

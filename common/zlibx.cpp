@@ -81,3 +81,59 @@ bool zCompress(const uint8_t* src, size_t srcSize, std::vector<uint8_t>& out, in
   out.resize(destLen);
   return true;
 }
+
+bool zInflateExactInto(const uint8_t* src, size_t srcSize, uint8_t* dst, size_t dstSize) {
+  if ((!src && srcSize) || (!dst && dstSize)) return false;
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  size_t fed = 0, produced = 0;
+  Bytef scratch = 0;
+  bool good = false;
+  for (;;) {
+    if (zs.avail_in == 0 && fed < srcSize) {
+      size_t chunk = std::min<size_t>(srcSize - fed, UINT_MAX);
+      zs.next_in = const_cast<Bytef*>(src + fed);
+      zs.avail_in = static_cast<uInt>(chunk);
+      fed += chunk;
+    }
+    const bool full = produced == dstSize;
+    if (full) {
+      // Room for one byte more shows a stream longer than expected.
+      zs.next_out = &scratch;
+      zs.avail_out = 1;
+    } else {
+      zs.next_out = dst + produced;
+      zs.avail_out = static_cast<uInt>(std::min<size_t>(dstSize - produced, UINT_MAX));
+    }
+    uInt before = zs.avail_out;
+    int rc = inflate(&zs, Z_NO_FLUSH);
+    size_t got = before - zs.avail_out;
+    if (full && got > 0) break;
+    produced += got;
+    if (rc == Z_STREAM_END) {
+      good = produced == dstSize;
+      break;
+    }
+    if (rc == Z_OK) continue;
+    if (rc == Z_BUF_ERROR && zs.avail_out == 0 && !full) continue;
+    break;
+  }
+  inflateEnd(&zs);
+  return good;
+}
+
+uint64_t zCompressBound(uint64_t srcSize) {
+  if (srcSize > std::numeric_limits<uLong>::max() / 2) return std::numeric_limits<uint64_t>::max();
+  return compressBound(static_cast<uLong>(srcSize));
+}
+
+uint32_t zCrc32(uint32_t crc, const uint8_t* data, size_t size) {
+  uLong c = crc;
+  while (size > 0) {
+    uInt n = static_cast<uInt>(std::min<size_t>(size, UINT_MAX));
+    c = crc32(c, data, n);
+    data += n;
+    size -= n;
+  }
+  return static_cast<uint32_t>(c);
+}

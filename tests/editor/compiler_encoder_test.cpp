@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 #include "common/zlibx.h"
-#include "editor/compilers/imageencoder.h"
+#include "format/imagerecord.h"
+#include "format/packedfile.h"
+#include "format/spritetable.h"
 #include "tests/editor/compiler_fixtures.h"
 
 namespace {
@@ -230,25 +232,25 @@ TEST(FileRecord, CompressAndExtractRoundTrip) {
   ASSERT_TRUE(writeWholeFileForTest(path, content));
 
   ByteWriter out;
-  ASSERT_TRUE(compressFile(path, out));
+  ASSERT_TRUE(writePackedFileBody(out, path));
   EXPECT_EQ(loadU32(&out.data()[0]), out.size() - 8);
   EXPECT_EQ(loadU32(&out.data()[4]), content.size());
 
   MemInStream in(out.data().data(), out.size());
-  ByteWriter back;
-  ASSERT_TRUE(extractFile(in, back));
-  EXPECT_EQ(back.data(), content);
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(readPackedBody(in, back));
+  EXPECT_EQ(back, content);
   std::remove(path.c_str());
 
   ByteWriter none;
-  EXPECT_FALSE(compressFile(path, none));
+  EXPECT_FALSE(writePackedFileBody(none, path));
   EXPECT_EQ(none.size(), 0u);
 }
 
 TEST(FileRecord, ExtractRefusesBadRecords) {
   ByteWriter good;
   std::vector<uint8_t> content(300, 'x');
-  ASSERT_TRUE(compressBytes(content.data(), content.size(), good));
+  ASSERT_TRUE(writePackedBody(good, content.data(), content.size()));
   auto with = [&](auto edit) {
     std::vector<uint8_t> v = good.data();
     edit(v);
@@ -269,8 +271,8 @@ TEST(FileRecord, ExtractRefusesBadRecords) {
   };
   for (const Case& c : cases) {
     MemInStream in(c.bytes.data(), c.bytes.size());
-    ByteWriter out;
-    EXPECT_FALSE(extractFile(in, out, c.max)) << c.name;
-    EXPECT_EQ(out.size(), 0u) << c.name;
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(readPackedBody(in, out, c.max)) << c.name;
+    EXPECT_TRUE(out.empty()) << c.name;
   }
 }

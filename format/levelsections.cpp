@@ -51,7 +51,7 @@ bool readStatsSection(InStream& in, LevelStatsRecord& s) {
   if (!in.ok()) return false;
   s.colour = colour;
   s.colourRead = true;
-  return number(s.width, 2) && number(s.height, 2) && number(s.pibbets, 1) && number(s.toSave, 1) &&
+  return number(s.width, 2) && number(s.height, 2) && number(s.pibbetCount, 1) && number(s.toSave, 1) &&
          number(s.releaseRate, 1) && number(s.minutes, 1) && number(s.seconds, 1) && number(s.viewX, 2) &&
          number(s.viewY, 2) && number(s.music, 1) && text(s.intro) && text(s.hints);
 }
@@ -64,7 +64,7 @@ bool writeStatsSection(ByteWriter& out, const LevelStatsRecord& s) {
   out.u32(s.colour);
   u16(s.width);
   u16(s.height);
-  u8(s.pibbets);
+  u8(s.pibbetCount);
   u8(s.toSave);
   u8(s.releaseRate);
   u8(s.minutes);

@@ -28,7 +28,7 @@ struct LevelStatsRecord {
   uint32_t colour = 0;  // 0x00BBGGRR
   bool colourRead = false;
   int width = 0, height = 0;
-  int pibbets = 0, toSave = 0, releaseRate = 0;
+  int pibbetCount = 0, toSave = 0, releaseRate = 0;
   int minutes = 0, seconds = 0;
   int viewX = 0, viewY = 0;
   int music = 0;

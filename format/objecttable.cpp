@@ -17,13 +17,7 @@ bool readObjectTable(InStream& in, SheetObjectTable& t) {
       if (type == OBJREC_HOTSPOT) {
         t.hotspots.push_back({first, last, x, y});
       } else if (static_cast<int>(t.definitions.size()) < declared) {
-        ObjectDefinition d;
-        d.kind = OBJ_KIND_WINDOW;
-        d.first = first;
-        d.last = last;
-        d.x = x;
-        d.y = y;
-        t.definitions.push_back(d);
+        t.definitions.push_back({.kind = OBJ_KIND_WINDOW, .first = first, .last = last, .x = x, .y = y});
       }
     } else if (type == OBJREC_ACTIVATE || type == OBJREC_CONSTANT) {
       ObjectDefinition d;

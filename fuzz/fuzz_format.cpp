@@ -110,7 +110,7 @@ void checkReadableLevel(InStream& in, uint64_t base) {
   LevelStatsRecord back;
   CHECK(again.u8() == 1 && readStatsSection(again, back) && again.remaining() == 0);
   CHECK(back.name == stats.name && back.author == stats.author && back.colour == stats.colour &&
-        back.width == stats.width && back.height == stats.height && back.pibbets == stats.pibbets &&
+        back.width == stats.width && back.height == stats.height && back.pibbetCount == stats.pibbetCount &&
         back.music == stats.music && back.intro == stats.intro && back.hints == stats.hints);
   for (const auto& [first, end] : splitHints(stats.hints))
     CHECK(first >= 0 && first < end && end <= static_cast<int>(stats.hints.size()));

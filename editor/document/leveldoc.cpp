@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/atomicfile.h"
+#include "common/fieldcopy.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "editor/document/directories.h"
@@ -199,6 +200,30 @@ void LevelDocClass::drawMap(int mapPage) {
 
 // ---- saving -------------------------------------------------------------------------
 
+namespace {
+
+// The Stats section's fields as the document holds them.
+const FieldPair<LevelDocClass, LevelStatsRecord, std::string> kStatsTexts[] = {
+    {&LevelDocClass::name, &LevelStatsRecord::name},
+    {&LevelDocClass::author, &LevelStatsRecord::author},
+    {&LevelDocClass::intro, &LevelStatsRecord::intro},
+    {&LevelDocClass::hints, &LevelStatsRecord::hints},
+};
+const FieldPair<LevelDocClass, LevelStatsRecord, int> kStatsNumbers[] = {
+    {&LevelDocClass::width, &LevelStatsRecord::width},
+    {&LevelDocClass::height, &LevelStatsRecord::height},
+    {&LevelDocClass::pibbetCount, &LevelStatsRecord::pibbetCount},
+    {&LevelDocClass::toSave, &LevelStatsRecord::toSave},
+    {&LevelDocClass::releaseRate, &LevelStatsRecord::releaseRate},
+    {&LevelDocClass::minutes, &LevelStatsRecord::minutes},
+    {&LevelDocClass::seconds, &LevelStatsRecord::seconds},
+    {&LevelDocClass::startX, &LevelStatsRecord::viewX},
+    {&LevelDocClass::startY, &LevelStatsRecord::viewY},
+    {&LevelDocClass::music, &LevelStatsRecord::music},
+};
+
+}  // namespace
+
 bool LevelDocClass::textsFit() {
   struct Text {
     const std::string* text;
@@ -246,19 +271,9 @@ bool LevelDocClass::buildLevelFile(std::vector<uint8_t>& bytes) {
   writeStyleSection(out, styleFile);
   dir.entry[LEV_STATS] = static_cast<uint32_t>(out.size());
   LevelStatsRecord stats;
-  stats.name = name;
-  stats.author = author;
+  copyFieldsTo(kStatsTexts, *this, stats);
+  copyFieldsTo(kStatsNumbers, *this, stats);
   stats.colour = background;
-  stats.width = width;
-  stats.height = height;
-  stats.pibbets = pibbetCount;
-  stats.toSave = toSave;
-  stats.releaseRate = releaseRate;
-  stats.minutes = minutes;
-  stats.seconds = seconds;
-  stats.viewX = startX;
-  stats.viewY = startY;
-  stats.music = music;
   stats.intro = toCrLf(intro);
   stats.hints = toCrLf(hints);
   writeStatsSection(out, stats);
@@ -374,21 +389,9 @@ bool LevelDocClass::readLevel(InStream& in) {
   reason = "Invalid Stats";
   LevelStatsRecord stats;
   if (!section(LEV_STATS) || !readStatsSection(in, stats)) return false;
-  name = stats.name;
-  author = stats.author;
+  copyFieldsFrom(kStatsTexts, *this, stats);
+  copyFieldsFrom(kStatsNumbers, *this, stats);
   background = stats.colour;
-  width = stats.width;
-  height = stats.height;
-  pibbetCount = stats.pibbets;
-  toSave = stats.toSave;
-  releaseRate = stats.releaseRate;
-  minutes = stats.minutes;
-  seconds = stats.seconds;
-  startX = stats.viewX;
-  startY = stats.viewY;
-  music = stats.music;
-  intro = stats.intro;
-  hints = stats.hints;
 
   reason = "Invalid Tools";
   std::array<int, kSkillCount> counts{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/fieldcopy.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
@@ -62,18 +63,32 @@ ObjRect StyleObjClass::bounds() const {
   return {x, y, x + w - 1, y + h - 1};
 }
 
+namespace {
+
+// The record fields of a placed style object and of a box.
+const FieldPair<StyleObjClass, ObjRecordSt, int> kPlacedFields[] = {
+    {&StyleObjClass::definitionIndex, &ObjRecordSt::definition},
+    {&StyleObjClass::x, &ObjRecordSt::x},
+    {&StyleObjClass::y, &ObjRecordSt::y},
+    {&StyleObjClass::flipLeftRight, &ObjRecordSt::flipLR},
+    {&StyleObjClass::flipUpDown, &ObjRecordSt::flipUD},
+    {&StyleObjClass::fake, &ObjRecordSt::fake},
+    {&StyleObjClass::inBack, &ObjRecordSt::drawInBack},
+    {&StyleObjClass::dataNumber, &ObjRecordSt::data},
+};
+const FieldPair<BoxObjClass, ObjRecordSt, int> kBoxFields[] = {
+    {&BoxObjClass::boxType, &ObjRecordSt::boxType}, {&BoxObjClass::left, &ObjRecordSt::left},
+    {&BoxObjClass::top, &ObjRecordSt::top},         {&BoxObjClass::right, &ObjRecordSt::right},
+    {&BoxObjClass::bottom, &ObjRecordSt::bottom},
+};
+
+}  // namespace
+
 bool StyleObjClass::write(ByteWriter& out) const {
   if (!fitsU16(definitionIndex) || !fitsS16(x) || !fitsS16(y) || !fitsU16(dataNumber)) return false;
   ObjRecordSt rec;
   rec.recordClass = OBJREC_STYLE_OBJECT;
-  rec.definition = definitionIndex;
-  rec.x = x;
-  rec.y = y;
-  rec.flipLR = flipLeftRight;
-  rec.flipUD = flipUpDown;
-  rec.fake = fake;
-  rec.drawInBack = inBack;
-  rec.data = dataNumber;
+  copyFieldsTo(kPlacedFields, *this, rec);
   writeObjectRecord(out, rec);
   return true;
 }
@@ -82,14 +97,7 @@ bool StyleObjClass::read(InStream& in) {
   ObjRecordSt rec;
   rec.definition = in.u16();
   const bool ok = readPlacedFields(in, rec);
-  definitionIndex = rec.definition;
-  x = rec.x;
-  y = rec.y;
-  flipLeftRight = rec.flipLR;
-  flipUpDown = rec.flipUD;
-  fake = rec.fake;
-  inBack = rec.drawInBack;
-  dataNumber = rec.data;
+  copyFieldsFrom(kPlacedFields, *this, rec);
   return ok;
 }
 
@@ -120,11 +128,7 @@ bool BoxObjClass::write(ByteWriter& out) const {
   if (!fitsS16(left) || !fitsS16(top) || !fitsS16(right) || !fitsS16(bottom)) return false;
   ObjRecordSt rec;
   rec.recordClass = OBJREC_BOX;
-  rec.boxType = boxType;
-  rec.left = left;
-  rec.top = top;
-  rec.right = right;
-  rec.bottom = bottom;
+  copyFieldsTo(kBoxFields, *this, rec);
   writeObjectRecord(out, rec);
   return true;
 }
@@ -133,11 +137,7 @@ bool BoxObjClass::read(InStream& in) {
   ObjRecordSt rec;
   rec.boxType = in.u16();
   const bool ok = readBoxFields(in, rec);
-  boxType = rec.boxType;
-  left = rec.left;
-  top = rec.top;
-  right = rec.right;
-  bottom = rec.bottom;
+  copyFieldsFrom(kBoxFields, *this, rec);
   return ok;
 }
 

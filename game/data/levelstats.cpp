@@ -2,50 +2,51 @@
 
 #include <algorithm>
 
+#include "common/fieldcopy.h"
 #include "common/page.h"
 #include "format/levelsections.h"
 #include "game/app/globals.h"
 #include "game/media/graphics.h"
 
+namespace {
+
+// The Stats section's fields as the game holds them.
+const FieldPair<LevelStatsCl, LevelStatsRecord, std::string> kTexts[] = {
+    {&LevelStatsCl::name, &LevelStatsRecord::name},
+    {&LevelStatsCl::author, &LevelStatsRecord::author},
+    {&LevelStatsCl::intro, &LevelStatsRecord::intro},
+    {&LevelStatsCl::hints, &LevelStatsRecord::hints},
+};
+const FieldPair<LevelStatsCl, LevelStatsRecord, int> kNumbers[] = {
+    {&LevelStatsCl::width, &LevelStatsRecord::width},
+    {&LevelStatsCl::height, &LevelStatsRecord::height},
+    {&LevelStatsCl::pibbetCount, &LevelStatsRecord::pibbetCount},
+    {&LevelStatsCl::toSave, &LevelStatsRecord::toSave},
+    {&LevelStatsCl::releaseRate, &LevelStatsRecord::releaseRate},
+    {&LevelStatsCl::minutes, &LevelStatsRecord::minutes},
+    {&LevelStatsCl::seconds, &LevelStatsRecord::seconds},
+    {&LevelStatsCl::viewX, &LevelStatsRecord::viewX},
+    {&LevelStatsCl::viewY, &LevelStatsRecord::viewY},
+    {&LevelStatsCl::music, &LevelStatsRecord::music},
+};
+
+}  // namespace
+
 bool LevelStatsCl::readStats(InStream& in, const LevelPosCl& directory) {
   if (!directory.enter(in, LEV_STATS)) return false;
   // Each field is stored only when its read succeeded.
   LevelStatsRecord r;
-  r.name = name;
-  r.author = author;
-  r.width = width;
-  r.height = height;
-  r.pibbets = pibbetCount;
-  r.toSave = toSave;
-  r.releaseRate = releaseRate;
-  r.minutes = minutes;
-  r.seconds = seconds;
-  r.viewX = viewX;
-  r.viewY = viewY;
-  r.music = music;
-  r.intro = intro;
-  r.hints = hints;
+  copyFieldsTo(kTexts, *this, r);
+  copyFieldsTo(kNumbers, *this, r);
   const bool ok = readStatsSection(in, r);
-  name = std::move(r.name);
-  author = std::move(r.author);
+  copyFieldsFrom(kTexts, *this, r);
+  copyFieldsFrom(kNumbers, *this, r);
   if (r.colourRead) {
     const int red = static_cast<int>(r.colour & 0xFF);
     const int green = static_cast<int>((r.colour >> 8) & 0xFF);
     const int blue = static_cast<int>((r.colour >> 16) & 0xFF);
     background = G.gfx ? G.gfx->rgb(red, green, blue) : rgb565(red, green, blue);
   }
-  width = r.width;
-  height = r.height;
-  pibbetCount = r.pibbets;
-  toSave = r.toSave;
-  releaseRate = r.releaseRate;
-  minutes = r.minutes;
-  seconds = r.seconds;
-  viewX = r.viewX;
-  viewY = r.viewY;
-  music = r.music;
-  intro = std::move(r.intro);
-  hints = std::move(r.hints);
   if (!ok) return false;
   splitHints();
   return true;

@@ -107,7 +107,7 @@ TEST(LevelFile, SectionsReadBackWhatWasWritten) {
 TEST(LevelFile, StatsAreClampedOnWriteAndKeptUpToAFailureOnRead) {
   LevelStatsRecord big;
   big.width = 70000;
-  big.pibbets = 300;
+  big.pibbetCount = 300;
   big.viewX = -4;
   ByteWriter out;
   ASSERT_TRUE(writeStatsSection(out, big));
@@ -116,7 +116,7 @@ TEST(LevelFile, StatsAreClampedOnWriteAndKeptUpToAFailureOnRead) {
   LevelStatsRecord back;
   ASSERT_TRUE(readStatsSection(in, back));
   EXPECT_EQ(back.width, 65535);
-  EXPECT_EQ(back.pibbets, 255);
+  EXPECT_EQ(back.pibbetCount, 255);
   EXPECT_EQ(back.viewX, 0);
 
   // Cut inside the u32 colour (after the version and the two counted

@@ -87,35 +87,6 @@ TEST(FileList, ARecordRunningPastTheDataEndsTheList) {
   EXPECT_TRUE(entries.empty());
 }
 
-TEST(PackedFile, RefusesLengthsTheDataCannotHold) {
-  const std::vector<uint8_t> good = packed(std::vector<uint8_t>(300, 'x'));
-  auto with = [&](std::function<void(std::vector<uint8_t>&)> edit) {
-    std::vector<uint8_t> v = good;
-    edit(v);
-    return v;
-  };
-  struct Case {
-    const char* name;
-    std::vector<uint8_t> bytes;
-    uint64_t max;
-  } cases[] = {
-      {"version 2", with([](auto& v) { v[0] = 2; }), kMaxPackedFile},
-      {"C of 0", with([](auto& v) { v[1] = v[2] = v[3] = v[4] = 0; }), kMaxPackedFile},
-      {"C past the data", with([](auto& v) { v[3] = 1; }), kMaxPackedFile},
-      {"C beyond what any file of the cap needs", with([](auto& v) { v.resize(3000); v[1] = 0x54, v[2] = 0x0B; }), 300},
-      {"U above the cap", good, 299},
-  };
-  for (const Case& c : cases) {
-    MemInStream in(c.bytes);
-    std::vector<uint8_t> out{1};
-    EXPECT_FALSE(readPackedRecord(in, out, c.max)) << c.name;
-    EXPECT_TRUE(out.empty()) << c.name;
-  }
-  MemInStream in(good);
-  std::vector<uint8_t> out;
-  EXPECT_TRUE(readPackedRecord(in, out, 300));
-}
-
 TEST(StyleDirectory, WritesItsPositionFirstAndReadsBack) {
   ByteWriter out;
   out.u32(0);

@@ -125,7 +125,7 @@ void printJson(const std::string& title, const std::vector<LevelInfo>& levels) {
     j.key("author").value(cp1252ToUtf8(s.author));
     j.key("style").value(cp1252ToUtf8(l.style));
     j.key("width").value(s.width).key("height").value(s.height);
-    j.key("pibbets").value(s.pibbets).key("toSave").value(s.toSave);
+    j.key("pibbets").value(s.pibbetCount).key("toSave").value(s.toSave);
     j.key("releaseRate").value(s.releaseRate);
     j.key("minutes").value(s.minutes).key("seconds").value(s.seconds);
     j.key("music").value(s.music);
@@ -171,7 +171,7 @@ void printText(const std::string& path, const std::string& title, const std::vec
     std::printf("  style: %s\n", JsonWriter::quote(cp1252ToUtf8(l.style)).c_str());
     std::printf("  size: %dx%d, view %d,%d, background 0x%04X\n", s.width, s.height, s.viewX, s.viewY,
                 static_cast<unsigned>(l.background));
-    std::printf("  pibbets %d, to save %d, release rate %d, time %d:%02d, music %d\n", s.pibbets, s.toSave,
+    std::printf("  pibbets %d, to save %d, release rate %d, time %d:%02d, music %d\n", s.pibbetCount, s.toSave,
                 s.releaseRate, s.minutes, s.seconds, s.music);
     std::printf("  hints: %d\n", l.hintCount);
     std::printf("  skills:");

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "format/imagerecord.h"
 #include "common/zlibx.h"
 #include "format/imagerecord.h"
 #include "format/packedfile.h"
@@ -266,13 +265,24 @@ TEST(FileRecord, ExtractRefusesBadRecords) {
       {"length U too small", with([](auto& v) { v[4] = 10; v[5] = 0; }), kMaxPackedFile},
       {"length U too large", with([](auto& v) { v[4] = 0x2D; v[5] = 1; }), kMaxPackedFile},
       {"C beyond the input", with([](auto& v) { v[3] = 0x7F; }), kMaxPackedFile},
+      {"C of 0", with([](auto& v) { v[0] = v[1] = v[2] = v[3] = 0; }), kMaxPackedFile},
+      {"C beyond what any file of the cap needs", with([](auto& v) { v.resize(3000); v[0] = 0x54, v[1] = 0x0B; }), 300},
       {"U above the cap", good.data(), 100},
       {"no header", {1, 2, 3}, kMaxPackedFile},
   };
   for (const Case& c : cases) {
     MemInStream in(c.bytes.data(), c.bytes.size());
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out{1};
     EXPECT_FALSE(readPackedBody(in, out, c.max)) << c.name;
     EXPECT_TRUE(out.empty()) << c.name;
+  }
+  // A whole record opens with version 1.
+  for (uint8_t version : {1, 2}) {
+    ByteWriter record;
+    record.u8(version);
+    record.bytes(good.data());
+    MemInStream in(record.data());
+    std::vector<uint8_t> out;
+    EXPECT_EQ(readPackedRecord(in, out, 300), version == 1) << int{version};
   }
 }

@@ -91,6 +91,13 @@ bool readImageRecordHeader(InStream& in, ImageRecordHeader& h, int maxSide) {
          h.uncompressed <= maxRunDataSize(h.width, h.height);
 }
 
+bool readImageRecordSize(InStream& in, int& width, int& height) {
+  if (in.u8() != 1 || !in.ok()) return false;
+  width = in.u16();
+  height = in.u16();
+  return in.ok();
+}
+
 bool skipImageRecord(InStream& in) {
   in.u8();
   in.u16();

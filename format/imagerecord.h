@@ -32,6 +32,10 @@ uint64_t maxRunDataSize(int width, int height);
 // inflated size the image can need. The header is filled in either way.
 bool readImageRecordHeader(InStream& in, ImageRecordHeader& header, int maxSide);
 
+// Reads the version (which must be 1) and the size at the head of a record,
+// without looking further.
+bool readImageRecordSize(InStream& in, int& width, int& height);
+
 // Steps over a record by its lengths. False when it does not lie whole in the data.
 bool skipImageRecord(InStream& in);
 

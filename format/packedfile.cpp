@@ -23,8 +23,8 @@ bool readPackedRecord(InStream& in, std::vector<uint8_t>& out, uint64_t maxBytes
 }
 
 bool skipPackedRecord(InStream& in, PackedFileHeader* header) {
-  in.u8();
   PackedFileHeader h;
+  h.version = in.u8();
   h.compressed = in.u32();
   h.uncompressed = in.u32();
   if (header) *header = h;

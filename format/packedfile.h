@@ -12,6 +12,7 @@
 #include "format/limits.h"
 
 struct PackedFileHeader {
+  uint8_t version = 0;
   uint32_t compressed = 0;
   uint32_t uncompressed = 0;
 };

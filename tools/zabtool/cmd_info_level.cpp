@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "common/page.h"
+#include "format/imagerecord.h"
 #include "format/leveldir.h"
 #include "format/levelsections.h"
 #include "format/names.h"
@@ -33,10 +34,7 @@ struct LevelInfo {
 
 // The size in the header of the image record of a section.
 bool imageSize(InStream& in, const LevelDirectory& d, int entry, int& width, int& height) {
-  if (!d.enter(in, entry) || in.u8() != 1) return false;
-  width = in.u16();
-  height = in.u16();
-  return in.ok();
+  return d.enter(in, entry) && readImageRecordSize(in, width, height);
 }
 
 bool readObjects(InStream& in, const LevelDirectory& d, std::vector<ObjRecordSt>& objects) {

@@ -85,13 +85,10 @@ bool readImageEntry(InStream& in, ListEntryInfo& e) {
 
 // One packed file record.
 bool readSoundEntry(InStream& in, ListEntryInfo& e) {
-  const uint64_t start = in.tell();
-  uint8_t version = in.u8();
-  in.seek(start);
   PackedFileHeader h;
   bool whole = skipPackedRecord(in, &h);
   e.fileBytes = h.uncompressed;
-  return whole && version == 1;
+  return whole && h.version == 1;
 }
 
 bool readList(InStream& in, const StyleDirectory& dir, ListInfo& list, std::string& reason) {

@@ -10,18 +10,18 @@ bool readObjectTable(InStream& in, SheetObjectTable& t) {
   for (int r = 0; r < records; ++r) {
     int type = in.u8();
     if (!in.ok()) return false;
-    if (type == OBJREC_HOTSPOT || type == OBJREC_WINDOW) {
+    if (type == SHEETREC_HOTSPOT || type == SHEETREC_WINDOW) {
       int first = in.u16(), last = in.u16();
       int x = in.s16(), y = in.s16();
       if (!in.ok()) return false;
-      if (type == OBJREC_HOTSPOT) {
+      if (type == SHEETREC_HOTSPOT) {
         t.hotspots.push_back({first, last, x, y});
       } else if (static_cast<int>(t.definitions.size()) < declared) {
         t.definitions.push_back({.kind = OBJ_KIND_WINDOW, .first = first, .last = last, .x = x, .y = y});
       }
-    } else if (type == OBJREC_ACTIVATE || type == OBJREC_CONSTANT) {
+    } else if (type == SHEETREC_ACTIVATE || type == SHEETREC_CONSTANT) {
       ObjectDefinition d;
-      d.kind = type == OBJREC_ACTIVATE ? OBJ_KIND_ACTIVATE : OBJ_KIND_CONSTANT;
+      d.kind = type == SHEETREC_ACTIVATE ? OBJ_KIND_ACTIVATE : OBJ_KIND_CONSTANT;
       d.subtype = in.u8();
       d.first = in.u16();
       d.last = in.u16();
@@ -31,7 +31,7 @@ bool readObjectTable(InStream& in, SheetObjectTable& t) {
       d.sound = in.u8();
       if (!in.ok()) return false;
       if (static_cast<int>(t.definitions.size()) < declared) t.definitions.push_back(d);
-    } else if (type == OBJREC_METAL) {
+    } else if (type == SHEETREC_METAL) {
       int first = in.u16(), last = in.u16();
       if (!in.ok()) return false;
       t.metal.push_back({first, last, 0, 0});
@@ -50,7 +50,7 @@ ObjectTableWriter::ObjectTableWriter(ByteWriter& o) : out(o) {
 }
 
 void ObjectTableWriter::hotspot(const SpriteRangeMark& m) {
-  out.u8(OBJREC_HOTSPOT);
+  out.u8(SHEETREC_HOTSPOT);
   out.u16(static_cast<uint16_t>(m.first));
   out.u16(static_cast<uint16_t>(m.last));
   out.s16(static_cast<int16_t>(m.x));
@@ -59,7 +59,7 @@ void ObjectTableWriter::hotspot(const SpriteRangeMark& m) {
 }
 
 void ObjectTableWriter::metal(const SpriteRangeMark& m) {
-  out.u8(OBJREC_METAL);
+  out.u8(SHEETREC_METAL);
   out.u16(static_cast<uint16_t>(m.first));
   out.u16(static_cast<uint16_t>(m.last));
   ++records;
@@ -67,13 +67,13 @@ void ObjectTableWriter::metal(const SpriteRangeMark& m) {
 
 void ObjectTableWriter::definition(const ObjectDefinition& d) {
   if (d.kind == OBJ_KIND_WINDOW) {
-    out.u8(OBJREC_WINDOW);
+    out.u8(SHEETREC_WINDOW);
     out.u16(static_cast<uint16_t>(d.first));
     out.u16(static_cast<uint16_t>(d.last));
     out.s16(static_cast<int16_t>(d.x));
     out.s16(static_cast<int16_t>(d.y));
   } else {
-    out.u8(d.kind == OBJ_KIND_ACTIVATE ? OBJREC_ACTIVATE : OBJREC_CONSTANT);
+    out.u8(d.kind == OBJ_KIND_ACTIVATE ? SHEETREC_ACTIVATE : SHEETREC_CONSTANT);
     out.u8(static_cast<uint8_t>(d.subtype));
     out.u16(static_cast<uint16_t>(d.first));
     out.u16(static_cast<uint16_t>(d.last));

@@ -14,11 +14,11 @@
 #include "format/names.h"
 
 enum : int {
-  OBJREC_HOTSPOT = 1,
-  OBJREC_WINDOW = 2,
-  OBJREC_ACTIVATE = 3,
-  OBJREC_CONSTANT = 4,
-  OBJREC_METAL = 20,
+  SHEETREC_HOTSPOT = 1,
+  SHEETREC_WINDOW = 2,
+  SHEETREC_ACTIVATE = 3,
+  SHEETREC_CONSTANT = 4,
+  SHEETREC_METAL = 20,
 };
 
 // Marks a circle in the fourth place of an area.

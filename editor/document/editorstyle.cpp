@@ -179,7 +179,7 @@ bool SpriteSetClass::readObjects(InStream& in) {
       sprites[static_cast<size_t>(i)].hotY = m.y;
     });
   for (const SpriteRangeMark& m : table.metal)
-    forMarkedSprites(m, spriteCount, [&](int i) { sprites[static_cast<size_t>(i)].type = OBJREC_METAL; });
+    forMarkedSprites(m, spriteCount, [&](int i) { sprites[static_cast<size_t>(i)].type = SHEETREC_METAL; });
   if (!ok) return false;
   std::vector<ObjectClass> defs(static_cast<size_t>(table.declared));
   for (auto& d : defs) d.owner_ = this;

@@ -14,6 +14,7 @@
 
 #include "common/bytes.h"
 #include "common/page.h"
+#include "common/pagetable.h"
 #include "common/rect.h"
 #include "game/process/baseproc.h"
 
@@ -26,7 +27,7 @@ class FramePresenter {
   virtual void showFrame(const Page& front) = 0;
 };
 
-class GraphicSystem {
+class GraphicSystem : private PageTable {
  public:
   GraphicSystem();
   ~GraphicSystem();
@@ -50,26 +51,25 @@ class GraphicSystem {
   int createPage(int width, int height, int index);
   bool freePage(int index);
   int duplicatePage(int index);
-  void pageSize(int index, int& width, int& height) const;
-  bool setColorKey(int index, uint16_t low, uint16_t high);
-  bool valid(int index) const;
-  int pageCount() const { return static_cast<int>(pages_.size()); }
+  using PageTable::pageSize;
+  using PageTable::setColorKey;
+  using PageTable::valid;
+  using PageTable::pageCount;
   // Direct access (presentation, tests, pixel loops of the locked page).
-  Page* page(int index);
-  const Page* page(int index) const;
+  using PageTable::page;
 
   // Drawing. blit and fill do nothing while inactive.
   void blit(int destPage, const Rect* destRect, int srcPage, const Rect* srcRect, int flags);
   void fill(int page, const Rect* rect, uint16_t colour);
   // Loader fills work whatever the active flag (a page must never keep junk).
   void fillAlways(int page, const Rect* rect, uint16_t colour);
-  bool lock(int page);
-  void unlock();
-  int lockedPage() const { return lockedPage_; }
+  using PageTable::lock;
+  using PageTable::unlock;
+  using PageTable::lockedPage;
   // The locked page's pixels and its pitch in pixels; null when none is locked.
-  uint16_t* lockedPixels();
-  int lockedPitch() const;
-  uint16_t rgb(int r, int g, int b) const { return is555_ ? rgb555(r, g, b) : rgb565(r, g, b); }
+  using PageTable::lockedPixels;
+  using PageTable::lockedPitch;
+  using PageTable::rgb;
   void darkenRect(int page, int amount, const Rect* rect);
   // Decodes a compressed image record into a new work page; -1 on failure.
   int loadImage(InStream& in, int maxSide = 4096);
@@ -95,9 +95,9 @@ class GraphicSystem {
   void setActive(bool flag);
   bool isActive() const { return active_; }
 
-  bool is555() const { return is555_; }
+  using PageTable::is555;
   // Test switch: act as on a 5-5-5 display.
-  void forceFormat555(bool on) { is555_ = on; }
+  void forceFormat555(bool on) { setFormat555(on); }
   void setPresenter(FramePresenter* p) { presenter_ = p; }
   bool lastWaitVSync() const { return lastVSync_; }
   // The clock used for pacing (monotonic milliseconds); replaceable in tests.
@@ -105,14 +105,11 @@ class GraphicSystem {
   uint64_t now() const { return clock_(); }
 
  private:
-  int firstFreePage() const;
+  int firstFreePage() const { return firstFree(3); }
 
-  std::vector<std::unique_ptr<Page>> pages_;
   bool deviceReady_ = false;
   int displayWidth_ = 0, displayHeight_ = 0, displayDepth_ = 0;
   int mode_ = 0;
-  bool is555_ = false;
-  int lockedPage_ = -1;
   bool active_ = false;
   uint64_t nextFrameTick_ = 0;
   uint64_t framePeriod_ = 0;

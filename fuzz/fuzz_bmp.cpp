@@ -12,7 +12,7 @@
 #include "editor/compilers/bmpreader.h"
 #include "editor/compilers/imageencoder.h"
 #include "fuzz/fuzz_check.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/bytes.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/app/systemvars.h"
 #include "game/data/sprites.h"
 #include "game/data/style.h"

@@ -5,11 +5,12 @@
 #include <QIcon>
 
 #include "game/app/cwm_mainwnd.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
+#include "game/core/world.h"
+#include "game/screens/nextlevel.h"
+#include "game/core/frameclock.h"
 #include "game/media/graphics.h"
 #include "game/screens/cwm_chooseleveldlg.h"
-#include "game/screens/cwm_optionsdlg.h"
+#include "game/app/cwm_optionsdlg.h"
 #include "game/screens/cwm_viewstatsdlg.h"
 #include "platform/core/clock.h"
 #include "platform/qt/signalquit.h"
@@ -39,7 +40,7 @@ Cwm_GameHost::~Cwm_GameHost() {
   if (G.ui == this) G.ui = nullptr;
 }
 
-uint64_t Cwm_GameHost::now() const { return G.gfx ? G.gfx->now() : monotonicMs(); }
+uint64_t Cwm_GameHost::now() const { return G.clock ? G.clock->now() : monotonicMs(); }
 
 template <typename Run>
 auto Cwm_GameHost::frozen(Run run) {

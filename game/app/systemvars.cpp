@@ -9,6 +9,9 @@
 #include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "common/paths.h"
+#include "game/core/world.h"
+
+SystemVars* programVars() { return dynamic_cast<SystemVars*>(G.sys); }
 
 std::string programFolderFor(const std::string& currentDirectory) {
   std::string f = withSlash(currentDirectory);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "game/app/replay.h"
-#include "game/app/systemvars.h"
-#include "game/creatures/baseobj.h"
+#include "game/creatures/replay.h"
+#include "game/core/gamevars.h"
+#include "game/data/baseobj.h"
 #include "game/creatures/behaviours.h"
 #include "game/creatures/pibbetenv.h"
 #include "game/creatures/pibbetsound.h"

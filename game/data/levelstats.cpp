@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/page.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 
 bool LevelStatsCl::readStats(InStream& in, const LevelPosCl& directory) {

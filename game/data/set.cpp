@@ -7,12 +7,11 @@
 
 #include "common/imagecodec.h"
 #include "common/paths.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
+#include "game/core/world.h"
+#include "game/core/gamevars.h"
 #include "game/data/level.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
 
 void SetCl::reset() {
   closeStream();
@@ -277,11 +276,11 @@ bool SetCl::readTerrain(int number, LevelCl& level) {
   return ok;
 }
 
-bool SetCl::readObjects(int number, LevelCl& level) {
+bool SetCl::readObjects(int number, LevelCl& level, LevelPlay& play) {
   bool opened;
   if (!beginRead(opened)) return false;
   const LevelPosCl* d = directory(number);
-  const bool ok = d && stream.seek(static_cast<uint64_t>((*d)[LEV_OBJECTS])) && level.readObjects(stream);
+  const bool ok = d && stream.seek(static_cast<uint64_t>((*d)[LEV_OBJECTS])) && level.readObjects(stream, play);
   endRead(opened);
   return ok;
 }
@@ -315,7 +314,7 @@ bool SetCl::readObjectRecords(int number, std::vector<ObjRecordSt>& records) {
 
 // ---- loading a level -------------------------------------------------------
 
-bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play) {
+bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, LevelPlay& play) {
   if (!valid || number < 1 || number > count || !openStream()) return false;
 
   bool ok = headerSection(number) && readStyle(number, levelStyle);
@@ -348,11 +347,11 @@ bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl
   if (!level.buildEffectTable(levelStyle) || !level.buildMusicTable(levelStyle)) return false;
   play.resetForLevel(level);
   level.setSpritesLoaded(1);
-  if (!readObjects(number, level)) {
+  if (!readObjects(number, level, play)) {
     level.setSpritesLoaded(0);
     return false;
   }
-  level.attachObjects(play);
+  play.attachObjects(level);
   level.setTitle = title;
   level.levelNumber = number;
   level.spritesFile = fileKey;

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "game/creatures/baseobj.h"
+#include "game/data/baseobj.h"
 #include "game/data/levelpos.h"
 #include "game/data/levelstats.h"
 
 class LevelCl;
 class StyleCl;
-class PlayingCl;
 struct MapRecordSt;
 
 // The identification text of level (and style) files.
@@ -45,7 +44,7 @@ class SetCl {
 
   // Loads level number (1..levelCount) into level with its style bound to
   // levelStyle, resets the play state and creates the level's objects.
-  bool loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play);
+  bool loadLevel(int number, LevelCl& level, StyleCl& levelStyle, LevelPlay& play);
 
   // Section readers of level number; each opens the stream when it is closed
   // and then closes it again.
@@ -58,7 +57,7 @@ class SetCl {
   bool readTools(int number, std::array<int, 8>& counts);
   bool readMap(int number, MapRecordSt& map, bool withLiveCopy);
   bool readTerrain(int number, LevelCl& level);
-  bool readObjects(int number, LevelCl& level);
+  bool readObjects(int number, LevelCl& level, LevelPlay& play);
   // The object records of level number as stored, without a style (tools).
   bool readObjectRecords(int number, std::vector<ObjRecordSt>& records);
 

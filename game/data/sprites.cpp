@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 
 Rect SpriteCl::placement(Point position, int flags) const {

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/paths.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
+#include "game/core/world.h"
+#include "game/core/gamevars.h"
 
 namespace {
 
@@ -216,4 +216,16 @@ void StyleCl::collectEffects(std::array<EffectCl*, 41>& table) {
 void StyleCl::collectMusic(std::array<MusicCl*, 41>& table) {
   for (size_t n = 0; n < music.size(); ++n)
     if (music[n].loaded) table[n] = &music[n];
+}
+
+void startStylePiece(StyleCl& style, const GameVars& settings) {
+  MusicCl& piece = style.music[1];
+  if (piece.loaded && settings.musicOn && piece.open()) piece.play();
+}
+
+void stopStylePiece(StyleCl& style) {
+  MusicCl& piece = style.music[1];
+  if (!piece.loaded) return;
+  piece.stop();
+  piece.close();
 }

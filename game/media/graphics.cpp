@@ -5,40 +5,9 @@
 #include <new>
 
 #include "common/imagecodec.h"
-#include "game/app/crash.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
-#include "game/data/sprites.h"
-#include "platform/core/clock.h"
+#include "game/core/crash.h"
 
-int glyphMap[128];
-
-void fillGlyphMap() {
-  for (int& g : glyphMap) g = -1;
-  for (int c = 0; c < 26; ++c) {
-    glyphMap['A' + c] = c;
-    glyphMap['a' + c] = c;
-  }
-  for (int d = 0; d < 10; ++d) glyphMap['0' + d] = 26 + d;
-  glyphMap[static_cast<int>('.')] = 36;
-  glyphMap[static_cast<int>(',')] = 37;
-  glyphMap[static_cast<int>('?')] = 38;
-  glyphMap[static_cast<int>('!')] = 39;
-  glyphMap[static_cast<int>('\'')] = 40;
-  glyphMap[static_cast<int>('"')] = 41;
-  glyphMap[static_cast<int>(':')] = 42;
-  glyphMap[static_cast<int>(' ')] = -2;
-  glyphMap[13] = -3;
-}
-
-namespace {
-// The map is ready before any text is drawn, also where start-up is skipped.
-[[maybe_unused]] const bool glyphMapReady = (fillGlyphMap(), true);
-}  // namespace
-
-GraphicSystem::GraphicSystem() : clock_(monotonicMs) {
-  setFrameRate(30);
-}
+GraphicSystem::GraphicSystem() = default;
 
 GraphicSystem::~GraphicSystem() { shutdown(); }
 
@@ -171,55 +140,6 @@ int GraphicSystem::loadImage(InStream& in, int maxSide) {
   return index;
 }
 
-void GraphicSystem::drawText(int index, const std::string& text, Rect rect, const SpriteSetCl* font,
-                             int first, int last) {
-  if (!valid(index) || !active_ || !font || !font->loaded) return;
-  if (rect.bottom <= rect.top) rect.bottom = 480;
-  if (rect.right <= rect.left) rect.right = 640;
-  if (first < 0) first = 0;
-  // The text ends at its first NUL, as a C string would.
-  int length = static_cast<int>(std::min(text.find('\0'), text.size()));
-  if (last < first) last = length;
-  int x = rect.left, y = rect.top;
-  for (int i = first; i < last && i < length; ++i) {
-    if (x + 14 > rect.right) {
-      x = rect.left;
-      y += 22;
-    }
-    if (y + 18 > rect.bottom) break;
-    int g = glyphFor(static_cast<unsigned char>(text[static_cast<size_t>(i)]));
-    if (g == -1) continue;
-    if (g == -2) {
-      x += 10;
-    } else if (g == -3) {
-      x = rect.left;
-      y += 22;
-    } else {
-      font->drawSprite(index, g, {x, y}, BLIT_TRANSPARENT);
-      x += 15;
-    }
-  }
-}
-
-void GraphicSystem::drawTwoDigitsSmall(int index, int value, Point p, const SpriteSetCl* font) {
-  if (!font) return;
-  font->drawSprite(index, 43 + (value / 10) % 10, p, BLIT_TRANSPARENT);
-  font->drawSprite(index, 43 + value % 10, {p.x + 8, p.y}, BLIT_TRANSPARENT);
-}
-
-void GraphicSystem::drawTwoDigits(int index, int value, Point p, const SpriteSetCl* font) {
-  if (!font) return;
-  font->drawSprite(index, 26 + (value / 10) % 10, p, BLIT_TRANSPARENT);
-  font->drawSprite(index, 26 + value % 10, {p.x + 15, p.y}, BLIT_TRANSPARENT);
-}
-
-void GraphicSystem::drawThreeDigits(int index, int value, Point p, const SpriteSetCl* font) {
-  if (!font) return;
-  font->drawSprite(index, 26 + (value / 100) % 10, p, BLIT_TRANSPARENT);
-  font->drawSprite(index, 26 + (value / 10) % 10, {p.x + 15, p.y}, BLIT_TRANSPARENT);
-  font->drawSprite(index, 26 + value % 10, {p.x + 30, p.y}, BLIT_TRANSPARENT);
-}
-
 bool GraphicSystem::present(bool waitVSync) {
   if (!valid(0) || !valid(2) || !active_) return false;
   if (mode_ < 2 || mode_ > 7) return false;
@@ -231,33 +151,10 @@ bool GraphicSystem::present(bool waitVSync) {
   else
     blitPage(front, nullptr, back, nullptr, 0);
   if (presenter_) presenter_->showFrame(front);
-  waitPending_ = framePeriod_ > 0;
   return true;
 }
 
-void GraphicSystem::endFrameWait(uint64_t now) {
-  waitPending_ = false;
-  nextFrameTick_ = now + framePeriod_;
-}
-
-void GraphicSystem::setFrameRate(int fps) {
-  fps_ = fps;
-  framePeriod_ = (fps <= 0 || fps > 1000) ? 0 : static_cast<uint64_t>(1000 / fps);
-  nextFrameTick_ = now() + framePeriod_;
-}
-
 void GraphicSystem::setActive(bool flag) {
-  if (flag) {
-    active_ = true;
-    nextFrameTick_ = now() + framePeriod_;
-  } else {
-    unlock();
-    active_ = false;
-    waitPending_ = false;
-  }
-}
-
-int PageFlipProcCl::run(BaseProcCl*) {
-  if (active && G.gfx) G.gfx->present(G.sys ? G.sys->waitVSync != 0 : true);
-  return 0;
+  if (!flag) unlock();
+  active_ = flag;
 }

@@ -1,5 +1,5 @@
 // The game's display object: a table of numbered 16-bit software pages, the
-// operations on them, image decoding, sprite text, and the presented frame.
+// operations on them, image decoding, and the presented frame.
 //
 // Page 0 is the front page (what the window shows), page 1 is reserved, page 2
 // is the back page every frame is composed on, pages 3 and up are work pages
@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +15,6 @@
 #include "common/page.h"
 #include "common/pagetable.h"
 #include "common/rect.h"
-#include "game/process/baseproc.h"
-
-class SpriteSetCl;
 
 // Receives each presented frame (the Qt window; tests).
 class FramePresenter {
@@ -74,24 +70,9 @@ class GraphicSystem : private PageTable {
   // Decodes a compressed image record into a new work page; -1 on failure.
   int loadImage(InStream& in, int maxSide = 4096);
 
-  // Text with a sprite font (glyphs 0..42; small digits from 43).
-  void drawText(int page, const std::string& text, Rect rect, const SpriteSetCl* font, int first = 0,
-                int last = -1);
-  void drawTwoDigitsSmall(int page, int value, Point position, const SpriteSetCl* font);
-  void drawTwoDigits(int page, int value, Point position, const SpriteSetCl* font);
-  void drawThreeDigits(int page, int value, Point position, const SpriteSetCl* font);
-
-  // Frames. present copies the back page to the front page and hands it to the
-  // presenter; pacing is left to the caller, who sleeps until frameDeadline().
+  // Frames: copies the back page to the front page and hands it to the
+  // presenter; false (nothing shown) while inactive or without both pages.
   bool present(bool waitVSync);
-  void setFrameRate(int fps);
-  int framePeriod() const { return static_cast<int>(framePeriod_); }
-  int framesPerSecond() const { return fps_; }
-  // A presented frame waits for its deadline (period 0: no wait).
-  bool frameWaitPending() const { return waitPending_; }
-  uint64_t frameDeadline() const { return nextFrameTick_; }
-  // Called when the wait has ended: the next frame is due one period from now.
-  void endFrameWait(uint64_t now);
   void setActive(bool flag);
   bool isActive() const { return active_; }
 
@@ -100,9 +81,6 @@ class GraphicSystem : private PageTable {
   void forceFormat555(bool on) { setFormat555(on); }
   void setPresenter(FramePresenter* p) { presenter_ = p; }
   bool lastWaitVSync() const { return lastVSync_; }
-  // The clock used for pacing (monotonic milliseconds); replaceable in tests.
-  void setClock(std::function<uint64_t()> clock) { clock_ = std::move(clock); }
-  uint64_t now() const { return clock_(); }
 
  private:
   int firstFreePage() const { return firstFree(3); }
@@ -111,25 +89,6 @@ class GraphicSystem : private PageTable {
   int displayWidth_ = 0, displayHeight_ = 0, displayDepth_ = 0;
   int mode_ = 0;
   bool active_ = false;
-  uint64_t nextFrameTick_ = 0;
-  uint64_t framePeriod_ = 0;
-  int fps_ = 0;
-  bool waitPending_ = false;
   bool lastVSync_ = false;
   FramePresenter* presenter_ = nullptr;
-  std::function<uint64_t()> clock_;
-};
-
-// The 128-entry character-to-glyph table: glyph index, -1 nothing, -2 space,
-// -3 carriage return.
-extern int glyphMap[128];
-void fillGlyphMap();
-inline int glyphFor(unsigned char c) { return c < 128 ? glyphMap[c] : -1; }
-
-// Shows the finished frame; always the last child of the root.
-class PageFlipProcCl : public BaseProcCl {
- public:
-  PageFlipProcCl() : BaseProcCl(1) {}
-  int type() const override { return 39; }
-  int run(BaseProcCl* parent) override;
 };

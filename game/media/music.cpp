@@ -9,9 +9,8 @@
 
 #include "common/bytes.h"
 #include "common/zlibx.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
-#include "game/data/style.h"
+#include "game/core/world.h"
+#include "game/core/gamevars.h"
 #include "game/media/midifile.h"
 #include "game/media/sound.h"
 #include "platform/audio/audiodevice.h"
@@ -171,18 +170,6 @@ void MusicCl::close() {
 
 // ---- Title and level pieces -------------------------------------------------
 
-void startStylePiece(StyleCl& style, const SystemVars& settings) {
-  MusicCl& piece = style.music[1];
-  if (piece.loaded && settings.musicOn && piece.open()) piece.play();
-}
-
-void stopStylePiece(StyleCl& style) {
-  MusicCl& piece = style.music[1];
-  if (!piece.loaded) return;
-  piece.stop();
-  piece.close();
-}
-
 namespace {
 
 MusicCl* levelPiece(const MusicTable& table, int number) {
@@ -196,12 +183,12 @@ void openLevelMusic(const MusicTable& table, int number) {
   if (MusicCl* m = levelPiece(table, number)) m->open();
 }
 
-void playLevelMusic(const MusicTable& table, int number, const SystemVars& settings) {
+void playLevelMusic(const MusicTable& table, int number, const GameVars& settings) {
   MusicCl* m = levelPiece(table, number);
   if (m && settings.musicOn) m->play();
 }
 
-void pollLevelMusic(const MusicTable& table, int number, const SystemVars& settings) {
+void pollLevelMusic(const MusicTable& table, int number, const GameVars& settings) {
   MusicCl* m = levelPiece(table, number);
   if (!m || !settings.musicOn) return;
   int s = m->status();

@@ -1,11 +1,11 @@
 #include "game/process/drawbar.h"
 
-#include "game/app/crash.h"
-#include "game/app/globals.h"
+#include "game/core/crash.h"
+#include "game/core/world.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
-#include "game/process/update.h"
+#include "game/creatures/update.h"
 
 namespace {
 

@@ -5,9 +5,7 @@
 #pragma once
 
 #include "common/rect.h"
-#include "game/process/baseproc.h"
-
-enum : int { PROC_DRAWBAR = 33 };
+#include "game/core/baseproc.h"
 
 // Panel layout, in panel-page pixels (the page is shown at screen (0, 400)).
 namespace panel {

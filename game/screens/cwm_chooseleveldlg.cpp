@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "common/paths.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
-#include "game/app/systemvars.h"
+#include "game/core/world.h"
+#include "game/screens/nextlevel.h"
+#include "game/core/gamevars.h"
 #include "game/data/set.h"
 #include "game/media/graphics.h"
 #include "game/screens/cwm_dialogtext.h"

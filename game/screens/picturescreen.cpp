@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "game/app/crash.h"
-#include "game/app/globals.h"
+#include "game/core/crash.h"
+#include "game/core/world.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/screens/fade.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/data/sprites.h"
-#include "game/process/baseproc.h"
+#include "game/core/baseproc.h"
 
 class StyleCl;
 

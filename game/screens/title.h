@@ -6,9 +6,7 @@
 #include <array>
 
 #include "game/data/sprites.h"
-#include "game/process/baseproc.h"
-
-enum : int { PROC_TITLE = 5 };
+#include "game/core/baseproc.h"
 
 class TitleProcCl : public BaseProcCl {
  public:

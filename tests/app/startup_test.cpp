@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app_fixtures.h"
-#include "game/app/crash.h"
+#include "game/core/crash.h"
 #include "game/app/gameapp.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/app/systemvars.h"
 
 namespace fs = std::filesystem;

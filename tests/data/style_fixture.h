@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/atomicfile.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/app/systemvars.h"
 #include "game/media/graphics.h"
 #include "game/media/sound.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/app/systemvars.h"
 #include "game/data/sprites.h"
 #include "game/data/style.h"

@@ -7,6 +7,7 @@
 #include "game/media/graphics.h"
 #include "game/screens/fade.h"
 #include "game/screens/menu.h"
+#include "game/process/pageflip.h"
 #include "game/screens/title.h"
 #include "screen_fixture.h"
 

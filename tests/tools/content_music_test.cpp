@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/app/systemvars.h"
 #include "game/data/level.h"
 #include "game/data/levelstats.h"

@@ -16,7 +16,7 @@
 
 #include "common/bytes.h"
 #include "common/zlibx.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/app/systemvars.h"
 #include "game/data/sprites.h"
 #include "game/data/style.h"

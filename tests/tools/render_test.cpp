@@ -10,7 +10,7 @@
 
 #include "build_level_tool.h"
 #include "common/png.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/app/systemvars.h"
 #include "game/data/sprites.h"
 #include "game/data/style.h"

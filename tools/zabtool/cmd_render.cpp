@@ -18,6 +18,8 @@
 #include "game/process/drawprocs.h"
 #include "tools/zabtool/command.h"
 #include "tools/zabtool/options.h"
+#include "game/app/gameapp.h"
+#include "game/data/spritetext.h"
 
 namespace {
 
@@ -82,10 +84,11 @@ int run(const std::vector<std::string>& args) {
   HeadlessPlay play;
   // The runner draws nothing by itself; the driver made by load gets the
   // game's drawing children.
+  const DriverHooks game = gameDriverHooks();
   DriverHooks& hooks = driverHooks();
-  hooks.levelView = newLevelView;
-  hooks.skillPanel = newSkillPanel;
-  hooks.cursor = newCursorOverlay;
+  hooks.levelView = game.levelView;
+  hooks.skillPanel = game.skillPanel;
+  hooks.cursor = game.cursor;
   fillGlyphMap();
   if (!play.load(path, static_cast<int>(level), error)) {
     std::fprintf(stderr, "zabtool: %s: %s\n", path.c_str(), error.c_str());

@@ -1,21 +1,21 @@
-#include "game/process/playing.h"
+#include "game/creatures/playing.h"
 
 #include <algorithm>
 #include <new>
 
 #include "common/page.h"
-#include "game/app/crash.h"
-#include "game/app/globals.h"
-#include "game/app/replay.h"
-#include "game/app/systemvars.h"
+#include "game/core/crash.h"
+#include "game/core/world.h"
+#include "game/creatures/replay.h"
+#include "game/core/gamevars.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
 #include "game/data/level.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/media/sound.h"
-#include "game/process/advall.h"
-#include "game/process/update.h"
+#include "game/creatures/objfactory.h"
+#include "game/creatures/update.h"
 
 namespace {
 
@@ -48,6 +48,11 @@ void playLevelEffectAt(int number, Point where) {
   table[static_cast<size_t>(number)] = G.level->effect(number);
   const Point view = G.playing ? Point{G.playing->view.left, G.playing->view.top} : Point{};
   playSoundAt(table, number, where, view, *G.sys);
+}
+
+void startClosingTransition() {
+  if (!G.root) return;
+  if (ProcNode* n = G.root->findChild(PROC_ADVALL)) static_cast<PlayDriver*>(n->proc)->startClosing();
 }
 
 PlayingCl::PlayingCl() {
@@ -91,6 +96,12 @@ void PlayingCl::resetForLevel(LevelCl& level) {
   if (G.replay) G.replay->beginLevel();
   if (musicEnabled) openLevelMusic(musicTableOf(level), level.stats.music);
 }
+
+std::unique_ptr<BaseObjCl> PlayingCl::makeObject(int recordClass, InStream& in, const SpriteSetCl& objectSprites) {
+  return createLevelObject(recordClass, in, objectSprites);
+}
+
+void PlayingCl::attachObjects(LevelCl& level) { level.attachObjects(*this); }
 
 void PlayingCl::clear() {
   pibbets.killRange(1, 1);

@@ -3,12 +3,31 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "common/bytes.h"
 
 class LevelCl;
 class PlayingCl;
 class PibbetProcCl;
+class SpriteSetCl;
+class BaseObjCl;
+
+// What loading a level needs from the play state (game/creatures/playing.h),
+// which lies above the level data: the object classes of the records, and the
+// start of play around the reading of the objects.
+class LevelPlay {
+ public:
+  virtual ~LevelPlay() = default;
+  // The object of one record of an Objects section (after its class), or
+  // null when the record is unreadable or names no object class.
+  virtual std::unique_ptr<BaseObjCl> makeObject(int recordClass, InStream& in,
+                                                const SpriteSetCl& objectSprites) = 0;
+  // The play state of a freshly loaded level, before its objects are read.
+  virtual void resetForLevel(LevelCl& level) = 0;
+  // The objects are read: each attaches to the level and the play state.
+  virtual void attachObjects(LevelCl& level) = 0;
+};
 
 // Object record classes of a level's Objects section.
 enum : int { OBJREC_END = 0, OBJREC_STYLE_OBJECT = 1, OBJREC_BOX = 2 };

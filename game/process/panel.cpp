@@ -1,15 +1,17 @@
-#include "game/process/update.h"
+#include "game/creatures/update.h"
 
 #include <string>
 
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
+#include "game/core/frameclock.h"
+#include "game/core/world.h"
+#include "game/core/gamevars.h"
 #include "game/creatures/pibbet.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
 #include "game/process/drawbar.h"
-#include "game/process/playing.h"
+#include "game/creatures/playing.h"
+#include "game/data/spritetext.h"
 
 namespace {
 
@@ -25,20 +27,20 @@ class PanelPainter {
   void restore(const Rect& r) { gfx_.blit(page_, &r, bg_, &r, 0); }
   void text(const std::string& s, const Rect& r) {
     restore(r);
-    gfx_.drawText(page_, s, r, font_);
+    drawText(gfx_, page_, s, r, font_);
   }
 
   void skills() {
     restore(panel::kSkills);
     for (int i = 0; i < SKILL_COUNT; ++i)
-      gfx_.drawTwoDigitsSmall(page_, play_.skillCounts[static_cast<size_t>(i)],
+      drawTwoDigitsSmall(page_, play_.skillCounts[static_cast<size_t>(i)],
                               {panel::kSkillX + panel::kButtonWidth * i, panel::kSkillY}, font_);
   }
 
   void rates() {
     restore(panel::kRates);
-    gfx_.drawTwoDigitsSmall(page_, level_.stats.releaseRate, panel::kMinimumRateAt, font_);
-    gfx_.drawTwoDigitsSmall(page_, play_.releaseRate, panel::kRateAt, font_);
+    drawTwoDigitsSmall(page_, level_.stats.releaseRate, panel::kMinimumRateAt, font_);
+    drawTwoDigitsSmall(page_, play_.releaseRate, panel::kRateAt, font_);
   }
 
   void highlights(int phase) {
@@ -48,11 +50,11 @@ class PanelPainter {
 
   void number3(int value, const Rect& r) {
     restore(r);
-    gfx_.drawThreeDigits(page_, value, {r.left, r.top}, font_);
+    drawThreeDigits(page_, value, {r.left, r.top}, font_);
   }
   void number2(int value, const Rect& r) {
     restore(r);
-    gfx_.drawTwoDigits(page_, value, {r.left, r.top}, font_);
+    drawTwoDigits(page_, value, {r.left, r.top}, font_);
   }
 
   void map(int phase) {
@@ -98,7 +100,7 @@ class PanelPainter {
 }  // namespace
 
 void UpdateCl::paint(int backgroundPage, int panelPage) {
-  blinkTimer += G.sys && G.sys->frameDivisor == 1 ? 1 : 2;
+  blinkTimer += frameDivisor();
   if (blinkTimer > kBlinkFrames) {
     blinkTimer = 0;
     blinkPhase = (blinkPhase + 1) % 4;

@@ -80,7 +80,7 @@ void destroyGameObjects() {
   destroy(G.levelStyle);
   destroy(G.sound);
   // A piece still open at the end (quit during a level) leaves its tune file.
-  if (G.sys) removeTempFile(G.sys->programFolder + kTempMidiName);
+  if (G.sys) removeRegularFile(G.sys->programFolder + kTempMidiName);
   // Last: its destructor writes the settings file.
   destroy(G.sys);
 }

@@ -43,10 +43,3 @@ void playLevelMusic(const MusicTable& table, int number, const GameVars& setting
 void pollLevelMusic(const MusicTable& table, int number, const GameVars& settings);
 void stopLevelMusic(const MusicTable& table, int number);
 void closeLevelMusic(const MusicTable& table, int number);
-
-// Writes `data` to `path` as a new regular file: an existing regular file is
-// replaced, anything else (a symbolic link, a folder) is left alone and the
-// write fails. A failed write leaves no file.
-bool writeTempFile(const std::string& path, const uint8_t* data, size_t size);
-// Deletes `path` when it is a regular file (never what a symbolic link names).
-void removeTempFile(const std::string& path);

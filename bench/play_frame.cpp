@@ -13,14 +13,14 @@
 
 #include "bench/ratio_report.h"
 #include "common/rng.h"
-#include "game/creatures/replay.h"
-#include "game/data/baseobj.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
+#include "game/data/baseobj.h"
+#include "game/data/spritetext.h"
 #include "game/process/advall.h"
 #include "game/process/drawprocs.h"
-#include "game/creatures/update.h"
 #include "tests/data/level_builder.h"
-#include "game/data/spritetext.h"
 
 namespace {
 

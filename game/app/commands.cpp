@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <array>
 
+#include "game/core/baseproc.h"
 #include "game/core/crash.h"
-#include "game/core/world.h"
-#include "game/creatures/replay.h"
-#include "game/core/gamevars.h"
 #include "game/core/frameclock.h"
+#include "game/core/gamevars.h"
 #include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/creatures/objects.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/process/advall.h"
-#include "game/core/baseproc.h"
-#include "game/creatures/playing.h"
 
 namespace {
 

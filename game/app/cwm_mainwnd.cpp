@@ -13,8 +13,8 @@
 
 #include "game/app/commands.h"
 #include "game/app/gameapp.h"
-#include "game/core/world.h"
 #include "game/core/ui.h"
+#include "game/core/world.h"
 #include "platform/qt/overlaymenubar.h"
 
 Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)

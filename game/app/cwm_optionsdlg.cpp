@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
-#include "game/core/world.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 #include "platform/qt/dialogs.h"
 

@@ -10,17 +10,17 @@
 #include "common/paths.h"
 #include "common/rng.h"
 #include "game/app/gameapp.h"
-#include "game/core/frameclock.h"
-#include "game/creatures/replay.h"
 #include "game/app/systemvars.h"
+#include "game/core/frameclock.h"
 #include "game/core/ui.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
-#include "game/creatures/playing.h"
-#include "game/creatures/update.h"
 
 namespace {
 

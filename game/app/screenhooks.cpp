@@ -7,13 +7,13 @@
 
 #include "game/app/gameapp.h"
 #include "game/core/world.h"
-#include "game/screens/nextlevel.h"
 #include "game/process/advall.h"
 #include "game/process/drawprocs.h"
 #include "game/screens/endscreens.h"
 #include "game/screens/fade.h"
 #include "game/screens/intro.h"
 #include "game/screens/menu.h"
+#include "game/screens/nextlevel.h"
 #include "game/screens/title.h"
 
 BaseProcCl* newIntroScreen() { return new (std::nothrow) IntroProcCl(1); }

@@ -9,11 +9,11 @@
 #include "game/creatures/behaviours.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
-#include "game/creatures/playing.h"
-#include "game/creatures/update.h"
 
 namespace {
 

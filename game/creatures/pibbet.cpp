@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "game/creatures/replay.h"
 #include "game/core/gamevars.h"
-#include "game/data/baseobj.h"
 #include "game/creatures/behaviours.h"
 #include "game/creatures/pibbetenv.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/replay.h"
+#include "game/data/baseobj.h"
 #include "game/media/graphics.h"
 
 using namespace creature;

@@ -7,9 +7,9 @@
 
 #include "common/rect.h"
 #include "game/core/world.h"
-#include "game/data/level.h"
 #include "game/creatures/playing.h"
 #include "game/creatures/update.h"
+#include "game/data/level.h"
 
 namespace creature {
 

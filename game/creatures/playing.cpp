@@ -5,17 +5,17 @@
 
 #include "common/page.h"
 #include "game/core/crash.h"
-#include "game/core/world.h"
-#include "game/creatures/replay.h"
 #include "game/core/gamevars.h"
+#include "game/core/world.h"
+#include "game/creatures/objfactory.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/media/sound.h"
-#include "game/creatures/objfactory.h"
-#include "game/creatures/update.h"
 
 namespace {
 

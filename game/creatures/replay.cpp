@@ -4,9 +4,9 @@
 
 #include "game/core/world.h"
 #include "game/creatures/pibbet.h"
-#include "game/data/level.h"
 #include "game/creatures/playing.h"
 #include "game/creatures/update.h"
+#include "game/data/level.h"
 
 void ReplayCl::beginLevel() {
   if (hasRecording && last >= 0) {

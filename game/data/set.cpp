@@ -7,8 +7,8 @@
 
 #include "common/imagecodec.h"
 #include "common/paths.h"
-#include "game/core/world.h"
 #include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/data/level.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/paths.h"
-#include "game/core/world.h"
 #include "game/core/gamevars.h"
+#include "game/core/world.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/zlibx.h"
-#include "game/core/world.h"
 #include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "platform/audio/audiodevice.h"
 #include "platform/audio/midisynth.h"
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "game/core/frameclock.h"
-#include "game/core/world.h"
-#include "game/creatures/replay.h"
 #include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/media/music.h"
-#include "game/creatures/playing.h"
-#include "game/creatures/update.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "game/process/drawcursor.h"
 
-#include "game/core/world.h"
-#include "game/creatures/replay.h"
 #include "game/core/gamevars.h"
+#include "game/core/world.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
-#include "game/media/graphics.h"
-#include "game/creatures/playing.h"
 #include "game/data/spritetext.h"
+#include "game/media/graphics.h"
 
 namespace {
 

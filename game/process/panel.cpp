@@ -1,17 +1,16 @@
-#include "game/creatures/update.h"
+#include "game/process/drawbar.h"
 
 #include <string>
 
 #include "game/core/frameclock.h"
 #include "game/core/world.h"
-#include "game/core/gamevars.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
-#include "game/media/graphics.h"
-#include "game/process/drawbar.h"
-#include "game/creatures/playing.h"
 #include "game/data/spritetext.h"
+#include "game/media/graphics.h"
 
 namespace {
 
@@ -99,55 +98,55 @@ class PanelPainter {
 
 }  // namespace
 
-void UpdateCl::paint(int backgroundPage, int panelPage) {
-  blinkTimer += frameDivisor();
-  if (blinkTimer > kBlinkFrames) {
-    blinkTimer = 0;
-    blinkPhase = (blinkPhase + 1) % 4;
-    markDirty(DIRTY_MAP | DIRTY_HIGHLIGHTS);
+void paintPanel(UpdateCl& marks, int backgroundPage, int panelPage) {
+  marks.blinkTimer += frameDivisor();
+  if (marks.blinkTimer > kBlinkFrames) {
+    marks.blinkTimer = 0;
+    marks.blinkPhase = (marks.blinkPhase + 1) % 4;
+    marks.markDirty(DIRTY_MAP | DIRTY_HIGHLIGHTS);
   }
   if (!G.gfx || !G.level || !G.playing) return;
   PanelPainter p(*G.gfx, *G.level, *G.playing, backgroundPage, panelPage);
   const PlayingCl& play = *G.playing;
   // A bit no part owns would keep the loop below from ending.
-  dirty &= DIRTY_ALL;
-  while (dirty != 0) {
-    if (dirty & DIRTY_SKILLS) {
-      clearDirty(DIRTY_SKILLS);
+  marks.dirty &= DIRTY_ALL;
+  while (marks.dirty != 0) {
+    if (marks.dirty & DIRTY_SKILLS) {
+      marks.clearDirty(DIRTY_SKILLS);
       p.skills();
-      markDirty(DIRTY_HIGHLIGHTS);
+      marks.markDirty(DIRTY_HIGHLIGHTS);
     }
-    if (dirty & DIRTY_MAP) {
-      clearDirty(DIRTY_MAP);
-      p.map(blinkPhase);
+    if (marks.dirty & DIRTY_MAP) {
+      marks.clearDirty(DIRTY_MAP);
+      p.map(marks.blinkPhase);
     }
-    if (dirty & DIRTY_RATE) {
-      clearDirty(DIRTY_RATE);
+    if (marks.dirty & DIRTY_RATE) {
+      marks.clearDirty(DIRTY_RATE);
       p.rates();
     }
-    if (dirty & DIRTY_HIGHLIGHTS) {
-      clearDirty(DIRTY_HIGHLIGHTS);
-      p.highlights(blinkPhase);
+    if (marks.dirty & DIRTY_HIGHLIGHTS) {
+      marks.clearDirty(DIRTY_HIGHLIGHTS);
+      p.highlights(marks.blinkPhase);
     }
-    if (dirty & DIRTY_STATUS) {
-      clearDirty(DIRTY_STATUS);
-      p.text(statusText, panel::kStatus);
+    if (marks.dirty & DIRTY_STATUS) {
+      marks.clearDirty(DIRTY_STATUS);
+      p.text(marks.statusText, panel::kStatus);
     }
-    if (dirty & DIRTY_OUT) {
-      clearDirty(DIRTY_OUT);
+    if (marks.dirty & DIRTY_OUT) {
+      marks.clearDirty(DIRTY_OUT);
       p.number3(play.out, panel::kOut);
     }
-    if (dirty & DIRTY_SAVED) {
-      clearDirty(DIRTY_SAVED);
+    if (marks.dirty & DIRTY_SAVED) {
+      marks.clearDirty(DIRTY_SAVED);
       p.number3(play.saved, panel::kSaved);
     }
-    if (dirty & DIRTY_TIME) {
-      clearDirty(DIRTY_TIME);
+    if (marks.dirty & DIRTY_TIME) {
+      marks.clearDirty(DIRTY_TIME);
       p.number2(play.minutes, panel::kMinutes);
       p.number2(play.seconds, panel::kSeconds);
     }
-    if (dirty & DIRTY_LABELS) {
-      clearDirty(DIRTY_LABELS);
+    if (marks.dirty & DIRTY_LABELS) {
+      marks.clearDirty(DIRTY_LABELS);
       p.text("Out", panel::kOutLabel);
       p.text("In", panel::kInLabel);
       p.text("Time", panel::kTimeLabel);

@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "game/core/baseproc.h"
 #include "game/core/world.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
-#include "game/core/baseproc.h"
 #include "game/screens/cwm_dialogtext.h"
 #include "platform/qt/dialogs.h"
 

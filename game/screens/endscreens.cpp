@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <new>
 
-#include "game/core/frameclock.h"
 #include "common/rng.h"
+#include "game/core/frameclock.h"
 #include "game/core/world.h"
-#include "game/screens/nextlevel.h"
+#include "game/creatures/playing.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/media/graphics.h"
-#include "game/creatures/playing.h"
 #include "game/screens/fade.h"
+#include "game/screens/nextlevel.h"
 #include "game/screens/screenutil.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "game/screens/fade.h"
 
-#include "game/core/frameclock.h"
 #include "game/core/crash.h"
-#include "game/core/world.h"
+#include "game/core/frameclock.h"
 #include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 #include "game/screens/screenutil.h"
 

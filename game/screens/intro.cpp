@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "game/core/frameclock.h"
 #include "common/rng.h"
+#include "game/core/frameclock.h"
 #include "game/core/world.h"
 #include "game/data/level.h"
 #include "game/data/set.h"

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "game/core/world.h"
 #include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 #include "game/screens/screenutil.h"
 

@@ -2,17 +2,17 @@
 
 #include <new>
 
-#include "game/core/frameclock.h"
 #include "common/rng.h"
 #include "game/core/crash.h"
-#include "game/core/world.h"
-#include "game/screens/nextlevel.h"
+#include "game/core/frameclock.h"
 #include "game/core/gamevars.h"
 #include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/screens/fade.h"
+#include "game/screens/nextlevel.h"
 #include "game/screens/screenutil.h"
 
 namespace {

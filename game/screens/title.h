@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "game/data/sprites.h"
 #include "game/core/baseproc.h"
+#include "game/data/sprites.h"
 
 class TitleProcCl : public BaseProcCl {
  public:

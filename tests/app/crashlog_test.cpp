@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app_fixtures.h"
+#include "game/app/systemvars.h"
 #include "game/core/crash.h"
 #include "game/core/world.h"
-#include "game/app/systemvars.h"
 
 namespace fs = std::filesystem;
 

@@ -6,20 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "app_fixtures.h"
+#include "game/app/gameapp.h"
+#include "game/app/systemvars.h"
 #include "game/core/crash.h"
 #include "game/core/frameclock.h"
-#include "game/process/pageflip.h"
-#include "game/app/gameapp.h"
 #include "game/core/world.h"
-#include "game/screens/nextlevel.h"
+#include "game/creatures/playing.h"
 #include "game/creatures/replay.h"
-#include "game/app/systemvars.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
-#include "game/creatures/playing.h"
-#include "game/creatures/update.h"
+#include "game/process/pageflip.h"
+#include "game/screens/nextlevel.h"
 
 namespace {
 

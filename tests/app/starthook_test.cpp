@@ -9,8 +9,8 @@
 
 #include "game/app/gameapp.h"
 #include "game/core/world.h"
-#include "game/screens/nextlevel.h"
 #include "game/process/advall.h"
+#include "game/screens/nextlevel.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 
 #include "common/page.h"
 #include "common/rng.h"
+#include "game/app/systemvars.h"
 #include "game/core/frameclock.h"
 #include "game/core/world.h"
-#include "game/creatures/replay.h"
-#include "game/app/systemvars.h"
-#include "game/data/baseobj.h"
 #include "game/creatures/behaviours.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
+#include "game/data/baseobj.h"
 #include "game/data/level.h"
 #include "game/media/graphics.h"
-#include "game/creatures/playing.h"
-#include "game/creatures/update.h"
 
 namespace sim {
 

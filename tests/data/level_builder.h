@@ -16,15 +16,15 @@
 #include "common/page.h"
 #include "common/rect.h"
 #include "common/zlibx.h"
+#include "game/app/systemvars.h"
 #include "game/core/frameclock.h"
 #include "game/core/world.h"
-#include "game/app/systemvars.h"
+#include "game/creatures/playing.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/sound.h"
-#include "game/creatures/playing.h"
 
 namespace lb {
 

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "game/app/commands.h"
-#include "game/core/world.h"
-#include "game/creatures/replay.h"
 #include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/creatures/objects.h"
+#include "game/creatures/replay.h"
 #include "game/media/music.h"
 #include "game/media/sound.h"
 #include "game/process/advall.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/level_builder.h"
-#include "game/core/world.h"
-#include "game/creatures/replay.h"
 #include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/creatures/objects.h"
+#include "game/creatures/replay.h"
 #include "game/process/advall.h"
 #include "game/process/pageflip.h"
 

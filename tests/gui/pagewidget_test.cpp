@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "gui_app.h"
-#include "platform/qt/pagewidget.h"
 #include "platform/qt/keycodes.h"
+#include "platform/qt/pagewidget.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "game/core/crash.h"
-#include "game/core/world.h"
 #include "game/app/systemvars.h"
+#include "game/core/crash.h"
 #include "game/core/ui.h"
+#include "game/core/world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "screen_fixture.h"
 
-#include "game/media/graphics.h"
 #include "game/data/spritetext.h"
+#include "game/media/graphics.h"
 
 namespace scrtest {
 

@@ -14,13 +14,13 @@
 #include "common/rng.h"
 #include "data/level_builder.h"
 #include "game/app/gameapp.h"
+#include "game/core/baseproc.h"
 #include "game/core/crash.h"
+#include "game/core/ui.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/process/advall.h"
 #include "game/screens/nextlevel.h"
-#include "game/creatures/replay.h"
-#include "game/core/ui.h"
-#include "game/core/baseproc.h"
-#include "game/creatures/update.h"
 
 namespace scrtest {
 

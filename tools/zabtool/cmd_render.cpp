@@ -11,15 +11,15 @@
 
 #include "common/bytes.h"
 #include "common/png.h"
+#include "game/app/gameapp.h"
 #include "game/app/headless_play.h"
 #include "game/app/systemvars.h"
+#include "game/data/spritetext.h"
 #include "game/media/graphics.h"
 #include "game/process/advall.h"
 #include "game/process/drawprocs.h"
 #include "tools/zabtool/command.h"
 #include "tools/zabtool/options.h"
-#include "game/app/gameapp.h"
-#include "game/data/spritetext.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "game/core/world.h"
 #include "game/app/systemvars.h"
 #include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 
 namespace zabtool {

@@ -110,43 +110,28 @@ void paintPanel(UpdateCl& marks, int backgroundPage, int panelPage) {
   const PlayingCl& play = *G.playing;
   // A bit no part owns would keep the loop below from ending.
   marks.dirty &= DIRTY_ALL;
+  // Whether the part is marked; the mark goes.
+  auto take = [&marks](int part) {
+    const bool marked = (marks.dirty & part) != 0;
+    marks.clearDirty(part);
+    return marked;
+  };
   while (marks.dirty != 0) {
-    if (marks.dirty & DIRTY_SKILLS) {
-      marks.clearDirty(DIRTY_SKILLS);
+    if (take(DIRTY_SKILLS)) {
       p.skills();
       marks.markDirty(DIRTY_HIGHLIGHTS);
     }
-    if (marks.dirty & DIRTY_MAP) {
-      marks.clearDirty(DIRTY_MAP);
-      p.map(marks.blinkPhase);
-    }
-    if (marks.dirty & DIRTY_RATE) {
-      marks.clearDirty(DIRTY_RATE);
-      p.rates();
-    }
-    if (marks.dirty & DIRTY_HIGHLIGHTS) {
-      marks.clearDirty(DIRTY_HIGHLIGHTS);
-      p.highlights(marks.blinkPhase);
-    }
-    if (marks.dirty & DIRTY_STATUS) {
-      marks.clearDirty(DIRTY_STATUS);
-      p.text(marks.statusText, panel::kStatus);
-    }
-    if (marks.dirty & DIRTY_OUT) {
-      marks.clearDirty(DIRTY_OUT);
-      p.number3(play.out, panel::kOut);
-    }
-    if (marks.dirty & DIRTY_SAVED) {
-      marks.clearDirty(DIRTY_SAVED);
-      p.number3(play.saved, panel::kSaved);
-    }
-    if (marks.dirty & DIRTY_TIME) {
-      marks.clearDirty(DIRTY_TIME);
+    if (take(DIRTY_MAP)) p.map(marks.blinkPhase);
+    if (take(DIRTY_RATE)) p.rates();
+    if (take(DIRTY_HIGHLIGHTS)) p.highlights(marks.blinkPhase);
+    if (take(DIRTY_STATUS)) p.text(marks.statusText, panel::kStatus);
+    if (take(DIRTY_OUT)) p.number3(play.out, panel::kOut);
+    if (take(DIRTY_SAVED)) p.number3(play.saved, panel::kSaved);
+    if (take(DIRTY_TIME)) {
       p.number2(play.minutes, panel::kMinutes);
       p.number2(play.seconds, panel::kSeconds);
     }
-    if (marks.dirty & DIRTY_LABELS) {
-      marks.clearDirty(DIRTY_LABELS);
+    if (take(DIRTY_LABELS)) {
       p.text("Out", panel::kOutLabel);
       p.text("In", panel::kInLabel);
       p.text("Time", panel::kTimeLabel);

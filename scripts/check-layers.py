@@ -82,7 +82,7 @@ LIBRARIES = {
     "zgame": "game/app",
 }
 
-SKIPPED = ("tests", "bench", "fuzz", "build", "run", "scripts", "docs", ".git")
+SKIPPED = ("tests", "bench", "fuzz", "run", "scripts", "docs")
 
 # System headers that only some layers may include: a pattern of the header
 # name and the layers (plus, with cwm, the cwm_* files anywhere) that may.
@@ -127,14 +127,21 @@ def layer_of(rel):
 
 
 def source_files(root):
-    for top, dirs, files in os.walk(root):
-        rel_top = os.path.relpath(top, root)
-        if rel_top == ".":
-            dirs[:] = [d for d in dirs if d not in SKIPPED]
-            continue
-        for f in files:
-            if f.endswith((".h", ".cpp", ".hpp", ".cc")):
-                yield os.path.join(rel_top, f).replace(os.sep, "/")
+    """The sources git knows of (tracked, or new and not ignored); in a folder
+    outside git, every source below it but the build folders."""
+    listed = subprocess.run(["git", "-C", root, "ls-files", "--cached", "--others", "--exclude-standard"],
+                            capture_output=True, text=True)
+    if listed.returncode == 0 and os.path.exists(os.path.join(root, ".git")):
+        names = listed.stdout.splitlines()
+    else:
+        names = []
+        for top, dirs, files in os.walk(root):
+            dirs[:] = [d for d in dirs if not d.startswith("build")]
+            names += [os.path.relpath(os.path.join(top, f), root) for f in files]
+    for name in names:
+        name = name.replace(os.sep, "/")
+        if name.endswith((".h", ".cpp", ".hpp", ".cc")) and name.split("/")[0] not in SKIPPED:
+            yield name
 
 
 def check(root):

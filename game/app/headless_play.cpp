@@ -228,7 +228,7 @@ bool HeadlessPlay::load(const std::string& path, int number, std::string& error,
     return false;
   }
   // A second load is a new attempt: the old driver goes, the replay stays.
-  root_->killRange(1, 1);
+  root_->killRange(PROC_ANY, PROC_ANY);
   driver_ = nullptr;
   refused_.clear();
   nextAction_ = 0;

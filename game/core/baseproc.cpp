@@ -9,7 +9,7 @@ BaseProcCl::BaseProcCl(int activeFlag) : active(activeFlag ? 1 : 0) {
   head_.prev = &head_;
 }
 
-BaseProcCl::~BaseProcCl() { killRange(1, 1); }
+BaseProcCl::~BaseProcCl() { killRange(PROC_ANY, PROC_ANY); }
 
 ProcNode* BaseProcCl::addChild(BaseProcCl* process) {
   if (!process) {

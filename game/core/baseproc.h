@@ -48,11 +48,12 @@ class BaseProcCl {
   ProcNode* addChild(BaseProcCl* process);
   int removeChild(ProcNode* node);
   int removeProcess(BaseProcCl* process);
-  // Type 1 is the wildcard: low == 1 selects all, high == 1 has no upper bound.
+  // PROC_ANY (1) is the wildcard: as low it selects all, as high it sets no
+  // upper bound.
   void killRange(int low, int high);
   void setActiveRange(int flag, int low, int high);
   // The first node after startNode (or from the first child when null) whose
-  // process has this type; type 1 matches any.
+  // process has this type; PROC_ANY matches any.
   ProcNode* findChild(int type, ProcNode* startNode = nullptr);
   ProcNode* firstChild() { return head_.next == &head_ ? nullptr : head_.next; }
   bool hasChildren() const { return head_.next != &head_; }

@@ -63,7 +63,7 @@ PibbetProcCl::~PibbetProcCl() {
   }
   lastObject = currentObject = nullptr;
   // The behaviours still use this pibbet's fields while they end.
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   if (PlayingCl* play = G.playing; play && play->out > 0) {
     --play->out;
     markPanel(DIRTY_OUT);

@@ -62,7 +62,7 @@ PlayingCl::PlayingCl() {
 
 PlayingCl::~PlayingCl() {
   // The pibbets go first: their destructors still read this play state.
-  pibbets.killRange(1, 1);
+  pibbets.killRange(PROC_ANY, PROC_ANY);
   if (G.gfx && viewPage >= 0) G.gfx->freePage(viewPage);
 }
 
@@ -85,7 +85,7 @@ void PlayingCl::resetForLevel(LevelCl& level) {
   leftOnly = rightOnly = 0;
   releaseTimer = RELEASE_NONE;
   endDelay = 0;
-  pibbets.killRange(1, 1);
+  pibbets.killRange(PROC_ANY, PROC_ANY);
   // The destructors counted the pibbets out again.
   out = 0;
   hovered = locked = nullptr;
@@ -104,7 +104,7 @@ std::unique_ptr<BaseObjCl> PlayingCl::makeObject(int recordClass, InStream& in, 
 void PlayingCl::attachObjects(LevelCl& level) { level.attachObjects(*this); }
 
 void PlayingCl::clear() {
-  pibbets.killRange(1, 1);
+  pibbets.killRange(PROC_ANY, PROC_ANY);
   out = 0;
   hovered = locked = nullptr;
   releasePoints.clear();

@@ -20,7 +20,7 @@ FadeProcCl::FadeProcCl(int openingFlag, int* statusOut)
 }
 
 FadeProcCl::~FadeProcCl() {
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   if (workPage >= 0 && G.gfx) G.gfx->freePage(workPage);
 }
 

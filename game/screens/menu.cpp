@@ -17,7 +17,7 @@ MenuProcCl::MenuProcCl(int activeFlag) : BaseProcCl(activeFlag) {
 }
 
 MenuProcCl::~MenuProcCl() {
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   gameUi().showMenuBar(false);
 }
 

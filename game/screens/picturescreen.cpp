@@ -12,7 +12,7 @@
 PictureScreenProcCl::PictureScreenProcCl(int activeFlag) : BaseProcCl(activeFlag) {}
 
 PictureScreenProcCl::~PictureScreenProcCl() {
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   sheet.release();
   if (page >= 0 && G.gfx) G.gfx->freePage(page);
   page = -1;

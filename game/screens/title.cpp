@@ -38,7 +38,7 @@ TitleProcCl::TitleProcCl(int activeFlag) : BaseProcCl(activeFlag) {
 
 TitleProcCl::~TitleProcCl() {
   if (G.defaultStyle) stopStylePiece(*G.defaultStyle);
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   blackOutScreen();
   background.release();
   fallers.release();

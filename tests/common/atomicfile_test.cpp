@@ -270,7 +270,9 @@ TEST_P(AtomicFileTest, ReplacingARegularFileLeavesEverythingElseAlone) {
       EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
     }
     std::vector<uint8_t> kept;
-    if (readWholeFile(elsewhere, kept)) EXPECT_EQ(kept, std::vector<uint8_t>{1});
+    if (readWholeFile(elsewhere, kept)) {
+      EXPECT_EQ(kept, std::vector<uint8_t>{1});
+    }
     EXPECT_EQ(entries().size(), (::lstat(elsewhere.c_str(), &after) == 0 ? 2u : 1u));
     ::rmdir(target.c_str());
     ::unlink(target.c_str());

@@ -1,7 +1,8 @@
-// The game's top-level window surface: a frameless window, full screen or
+// A top-level widget that shows a page: a frameless window, full screen or
 // scaled by a whole factor, that shows a fixed-size logical picture in the
 // largest rectangle of its shape (black bars around it, nearest scaling) and
-// reports input in logical pixels and the game's key codes to its client.
+// reports input in logical pixels and process key codes (keycodes.h) to its
+// client. Only the parts of the picture that changed are painted again.
 #pragma once
 
 #include <QImage>
@@ -10,7 +11,12 @@
 #include <QSize>
 #include <QWidget>
 
-#include "platform/qt/gamesurface_cache.h"
+#include "common/page.h"
+#include "platform/qt/pagewidget_cache.h"
+
+// A page as an image for the widget, without copying: valid while the page
+// is; null for an empty page.
+QImage pageImage(const Page& page, bool is555);
 
 // The largest rectangle of the logical picture's shape centred in the area.
 QRect letterboxRect(QSize area, QSize logical);
@@ -19,28 +25,28 @@ QPoint toLogical(QPointF position, QRect picture, QSize logical);
 // The largest whole factor by which the logical picture fits into the area (at least 1).
 int windowedScale(QSize area, QSize logical);
 
-class GameSurfaceClient {
+class PageWidgetClient {
  public:
-  virtual ~GameSurfaceClient() = default;
+  virtual ~PageWidgetClient() = default;
   // Mouse codes: 1 left down (also double click), 2 left up, 3 right down
   // (also double click), 4 right up, 5 move; at a logical position.
-  virtual void surfaceMouse(int code, int x, int y) = 0;
-  // The pointer entered or is about to move: true when the game has set a
-  // cursor of its own, otherwise the surface hides the cursor.
-  virtual bool surfaceCursor() = 0;
+  virtual void pageMouse(int code, int x, int y) = 0;
+  // The pointer entered or is about to move: true when the client has set a
+  // cursor of its own, otherwise the widget hides the cursor.
+  virtual bool pageCursor() = 0;
   // +code for a key press and each auto-repeat, -code for the release.
-  virtual void surfaceKey(int code) = 0;
+  virtual void pageKey(int code) = 0;
   // Activation or keyboard focus gained (true) or lost (false).
-  virtual void surfaceActive(bool active) = 0;
+  virtual void pageActive(bool active) = 0;
   // The picture to show now; a null image shows black.
-  virtual QImage surfaceFrame() = 0;
+  virtual QImage pageFrame() = 0;
 };
 
-class GameSurface : public QWidget {
+class PageWidget : public QWidget {
  public:
-  explicit GameSurface(QSize logical = QSize(640, 480), QWidget* parent = nullptr);
+  explicit PageWidget(QSize logical = QSize(640, 480), QWidget* parent = nullptr);
 
-  void setClient(GameSurfaceClient* client) { client_ = client; }
+  void setClient(PageWidgetClient* client) { client_ = client; }
   QSize logicalSize() const { return logical_; }
   QRect pictureRect() const { return letterboxRect(size(), logical_); }
 
@@ -67,7 +73,7 @@ class GameSurface : public QWidget {
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
-  // Tab is a game key, not focus navigation.
+  // Tab is a key for the client, not focus navigation.
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
@@ -76,7 +82,7 @@ class GameSurface : public QWidget {
   // Brings the scaled copy up to date; the changed part in widget coordinates.
   QRegion syncFrame(const QImage& frame);
 
-  GameSurfaceClient* client_ = nullptr;
+  PageWidgetClient* client_ = nullptr;
   QSize logical_;
   bool windowed_ = false;
   ScaledFrameCache cache_;

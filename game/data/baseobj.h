@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "common/bytes.h"
 #include "format/levelsections.h"
@@ -10,6 +11,19 @@
 class LevelCl;
 class PlayingCl;
 class PibbetProcCl;
+class SpriteSetCl;
+class BaseObjCl;
+
+// What reading a level's objects needs from above the level data: the object
+// classes of the records live with the creatures (game/creatures/objfactory.h).
+class LevelObjectMaker {
+ public:
+  virtual ~LevelObjectMaker() = default;
+  // The object of one record of an Objects section (after its class), or
+  // null when the record is unreadable or names no object class.
+  virtual std::unique_ptr<BaseObjCl> makeObject(int recordClass, InStream& in,
+                                                const SpriteSetCl& objectSprites) = 0;
+};
 
 // The category of box objects.
 enum : int { OBJ_CATEGORY_BOX = 23 };

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "game/data/sprites.h"
-#include "graphics_fixture.h"
+#include "game/data/spritetext.h"
+#include "media/graphics_fixture.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class TextTest : public GraphicsTest {
   }
 
   Glyphs text(const std::string& s, Rect r = {}, int first = 0, int last = -1) {
-    gfx.drawText(target, s, r, &font, first, last);
+    drawText(gfx, target, s, r, &font, first, last);
     return drawn();
   }
 
@@ -134,13 +135,13 @@ TEST_F(TextTest, FirstAndLast) {
 }
 
 TEST_F(TextTest, DrawsNothingWithoutPageFontOrActivity) {
-  gfx.drawText(1, "A", {}, &font);
-  gfx.drawText(target, "A", {}, nullptr);
+  drawText(gfx, 1, "A", {}, &font);
+  drawText(gfx, target, "A", {}, nullptr);
   SpriteSetCl unloaded;
-  gfx.drawText(target, "A", {}, &unloaded);
+  drawText(gfx, target, "A", {}, &unloaded);
   gfx.setActive(false);
-  gfx.drawText(target, "A", {}, &font);
-  gfx.drawTwoDigits(target, 12, {0, 0}, &font);
+  drawText(gfx, target, "A", {}, &font);
+  drawTwoDigits(target, 12, {0, 0}, &font);
   gfx.setActive(true);
   EXPECT_TRUE(drawn().empty());
 }
@@ -148,21 +149,21 @@ TEST_F(TextTest, DrawsNothingWithoutPageFontOrActivity) {
 TEST_F(TextTest, Digits) {
   struct Case {
     const char* name;
-    void (GraphicSystem::*op)(int, int, Point, const SpriteSetCl*);
+    void (*op)(int, int, Point, const SpriteSetCl*);
     int value;
     Glyphs want;
   } cases[] = {
-      {"small 47", &GraphicSystem::drawTwoDigitsSmall, 47, {{5, 6, 47}, {13, 6, 50}}},
-      {"small 7", &GraphicSystem::drawTwoDigitsSmall, 7, {{5, 6, 43}, {13, 6, 50}}},
-      {"small 123 wraps", &GraphicSystem::drawTwoDigitsSmall, 123, {{5, 6, 45}, {13, 6, 46}}},
-      {"two 58", &GraphicSystem::drawTwoDigits, 58, {{5, 6, 31}, {20, 6, 34}}},
-      {"two 100", &GraphicSystem::drawTwoDigits, 100, {{5, 6, 26}, {20, 6, 26}}},
-      {"three 905", &GraphicSystem::drawThreeDigits, 905, {{5, 6, 35}, {20, 6, 26}, {35, 6, 31}}},
-      {"three 42", &GraphicSystem::drawThreeDigits, 42, {{5, 6, 26}, {20, 6, 30}, {35, 6, 28}}},
-      {"three 1234", &GraphicSystem::drawThreeDigits, 1234, {{5, 6, 28}, {20, 6, 29}, {35, 6, 30}}},
+      {"small 47", &drawTwoDigitsSmall, 47, {{5, 6, 47}, {13, 6, 50}}},
+      {"small 7", &drawTwoDigitsSmall, 7, {{5, 6, 43}, {13, 6, 50}}},
+      {"small 123 wraps", &drawTwoDigitsSmall, 123, {{5, 6, 45}, {13, 6, 46}}},
+      {"two 58", &drawTwoDigits, 58, {{5, 6, 31}, {20, 6, 34}}},
+      {"two 100", &drawTwoDigits, 100, {{5, 6, 26}, {20, 6, 26}}},
+      {"three 905", &drawThreeDigits, 905, {{5, 6, 35}, {20, 6, 26}, {35, 6, 31}}},
+      {"three 42", &drawThreeDigits, 42, {{5, 6, 26}, {20, 6, 30}, {35, 6, 28}}},
+      {"three 1234", &drawThreeDigits, 1234, {{5, 6, 28}, {20, 6, 29}, {35, 6, 30}}},
   };
   for (const Case& c : cases) {
-    (gfx.*c.op)(target, c.value, {5, 6}, &font);
+    c.op(target, c.value, {5, 6}, &font);
     EXPECT_EQ(drawn(), c.want) << c.name;
   }
 }

@@ -1,15 +1,15 @@
-#include "game/process/baseproc.h"
+#include "game/core/baseproc.h"
 
 #include <new>
 
-#include "game/app/crash.h"
+#include "game/core/crash.h"
 
 BaseProcCl::BaseProcCl(int activeFlag) : active(activeFlag ? 1 : 0) {
   head_.next = &head_;
   head_.prev = &head_;
 }
 
-BaseProcCl::~BaseProcCl() { killRange(1, 1); }
+BaseProcCl::~BaseProcCl() { killRange(PROC_ANY, PROC_ANY); }
 
 ProcNode* BaseProcCl::addChild(BaseProcCl* process) {
   if (!process) {
@@ -62,7 +62,7 @@ void BaseProcCl::setActiveRange(int flag, int low, int high) {
 ProcNode* BaseProcCl::findChild(int type, ProcNode* startNode) {
   ProcNode* n = startNode ? startNode->next : head_.next;
   for (; n != &head_; n = n->next)
-    if (type == 1 || n->proc->type() == type) return n;
+    if (type == PROC_ANY || n->proc->type() == type) return n;
   return nullptr;
 }
 
@@ -123,7 +123,7 @@ int BaseProcCl::runChildren() {
 int BaseProcCl::mouse(int event) { return dispatchMouse(event); }
 int BaseProcCl::key(int code) {
   int answer = dispatchKey(code);
-  if (active && answer == 0 && code == 27 && type() == 2 && menuFactory_) addChild(menuFactory_());
+  if (active && answer == 0 && code == 27 && type() == PROC_BASE && menuFactory_) addChild(menuFactory_());
   return answer;
 }
 int BaseProcCl::draw(int mode, BaseProcCl*) { return dispatchDraw(mode); }

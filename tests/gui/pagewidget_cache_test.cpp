@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRegion>
 
-#include "platform/qt/gamesurface_cache.h"
+#include "platform/qt/pagewidget_cache.h"
 
 namespace {
 

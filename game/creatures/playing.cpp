@@ -1,22 +1,22 @@
-#include "game/process/playing.h"
+#include "game/creatures/playing.h"
 
 #include <algorithm>
 #include <new>
 
 #include "common/page.h"
-#include "game/app/crash.h"
-#include "game/app/globals.h"
-#include "game/app/replay.h"
-#include "game/app/systemvars.h"
+#include "game/core/crash.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
+#include "game/creatures/objfactory.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/media/sound.h"
-#include "game/process/advall.h"
-#include "game/process/update.h"
 
 namespace {
 
@@ -51,6 +51,11 @@ void playLevelEffectAt(int number, Point where) {
   playSoundAt(table, number, where, view, *G.sys);
 }
 
+void startClosingTransition() {
+  if (!G.root) return;
+  if (ProcNode* n = G.root->findChild(PROC_ADVALL)) static_cast<PlayDriver*>(n->proc)->startClosing();
+}
+
 PlayingCl::PlayingCl() {
   if (G.gfx) viewPage = G.gfx->createPage(320, 200, -2);
   crashCheck("Out of Pages for Buffer", viewPage, -1, 1);
@@ -58,7 +63,7 @@ PlayingCl::PlayingCl() {
 
 PlayingCl::~PlayingCl() {
   // The pibbets go first: their destructors still read this play state.
-  pibbets.killRange(1, 1);
+  pibbets.killRange(PROC_ANY, PROC_ANY);
   if (G.gfx && viewPage >= 0) G.gfx->freePage(viewPage);
 }
 
@@ -81,7 +86,7 @@ void PlayingCl::resetForLevel(LevelCl& level) {
   leftOnly = rightOnly = 0;
   releaseTimer = RELEASE_NONE;
   endDelay = 0;
-  pibbets.killRange(1, 1);
+  pibbets.killRange(PROC_ANY, PROC_ANY);
   // The destructors counted the pibbets out again.
   out = 0;
   hovered = locked = nullptr;
@@ -93,8 +98,13 @@ void PlayingCl::resetForLevel(LevelCl& level) {
   if (musicEnabled) openLevelMusic(musicTableOf(level), level.stats.music);
 }
 
+std::unique_ptr<BaseObjCl> PlayingCl::makeObject(int recordClass, InStream& in, const SpriteSetCl& objectSprites) {
+  return createLevelObject(recordClass, in, objectSprites);
+}
+
+
 void PlayingCl::clear() {
-  pibbets.killRange(1, 1);
+  pibbets.killRange(PROC_ANY, PROC_ANY);
   out = 0;
   hovered = locked = nullptr;
   releasePoints.clear();
@@ -217,7 +227,7 @@ void PlayingCl::musicPoll() {
 }
 
 bool loadLevelForPlay(SetCl& set, int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play) {
-  if (!set.loadLevel(number, level, levelStyle)) return false;
+  if (!set.loadLevel(number, level, levelStyle, play)) return false;
   play.resetForLevel(level);
   level.attachObjects(play);
   return true;

@@ -50,3 +50,6 @@ class HeadlessUi : public GameUi {
   bool closeRequested = false;
   bool quiet = false;
 };
+
+// The window services in use: the program's (G.ui), or a quiet HeadlessUi.
+GameUi& gameUi();

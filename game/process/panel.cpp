@@ -1,15 +1,16 @@
-#include "game/process/update.h"
+#include "game/process/drawbar.h"
 
 #include <string>
 
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
+#include "game/core/frameclock.h"
+#include "game/core/world.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
+#include "game/data/spritetext.h"
 #include "game/media/graphics.h"
-#include "game/process/drawbar.h"
-#include "game/process/playing.h"
 
 namespace {
 
@@ -25,20 +26,20 @@ class PanelPainter {
   void restore(const Rect& r) { gfx_.blit(page_, &r, bg_, &r, 0); }
   void text(const std::string& s, const Rect& r) {
     restore(r);
-    gfx_.drawText(page_, s, r, font_);
+    drawText(gfx_, page_, s, r, font_);
   }
 
   void skills() {
     restore(panel::kSkills);
     for (int i = 0; i < SKILL_COUNT; ++i)
-      gfx_.drawTwoDigitsSmall(page_, play_.skillCounts[static_cast<size_t>(i)],
+      drawTwoDigitsSmall(page_, play_.skillCounts[static_cast<size_t>(i)],
                               {panel::kSkillX + panel::kButtonWidth * i, panel::kSkillY}, font_);
   }
 
   void rates() {
     restore(panel::kRates);
-    gfx_.drawTwoDigitsSmall(page_, level_.stats.releaseRate, panel::kMinimumRateAt, font_);
-    gfx_.drawTwoDigitsSmall(page_, play_.releaseRate, panel::kRateAt, font_);
+    drawTwoDigitsSmall(page_, level_.stats.releaseRate, panel::kMinimumRateAt, font_);
+    drawTwoDigitsSmall(page_, play_.releaseRate, panel::kRateAt, font_);
   }
 
   void highlights(int phase) {
@@ -48,11 +49,11 @@ class PanelPainter {
 
   void number3(int value, const Rect& r) {
     restore(r);
-    gfx_.drawThreeDigits(page_, value, {r.left, r.top}, font_);
+    drawThreeDigits(page_, value, {r.left, r.top}, font_);
   }
   void number2(int value, const Rect& r) {
     restore(r);
-    gfx_.drawTwoDigits(page_, value, {r.left, r.top}, font_);
+    drawTwoDigits(page_, value, {r.left, r.top}, font_);
   }
 
   void map(int phase) {
@@ -97,55 +98,40 @@ class PanelPainter {
 
 }  // namespace
 
-void UpdateCl::paint(int backgroundPage, int panelPage) {
-  blinkTimer += G.sys && G.sys->frameDivisor == 1 ? 1 : 2;
-  if (blinkTimer > kBlinkFrames) {
-    blinkTimer = 0;
-    blinkPhase = (blinkPhase + 1) % 4;
-    markDirty(DIRTY_MAP | DIRTY_HIGHLIGHTS);
+void paintPanel(UpdateCl& marks, int backgroundPage, int panelPage) {
+  marks.blinkTimer += frameDivisor();
+  if (marks.blinkTimer > kBlinkFrames) {
+    marks.blinkTimer = 0;
+    marks.blinkPhase = (marks.blinkPhase + 1) % 4;
+    marks.markDirty(DIRTY_MAP | DIRTY_HIGHLIGHTS);
   }
   if (!G.gfx || !G.level || !G.playing) return;
   PanelPainter p(*G.gfx, *G.level, *G.playing, backgroundPage, panelPage);
   const PlayingCl& play = *G.playing;
   // A bit no part owns would keep the loop below from ending.
-  dirty &= DIRTY_ALL;
-  while (dirty != 0) {
-    if (dirty & DIRTY_SKILLS) {
-      clearDirty(DIRTY_SKILLS);
+  marks.dirty &= DIRTY_ALL;
+  // Whether the part is marked; the mark goes.
+  auto take = [&marks](int part) {
+    const bool marked = (marks.dirty & part) != 0;
+    marks.clearDirty(part);
+    return marked;
+  };
+  while (marks.dirty != 0) {
+    if (take(DIRTY_SKILLS)) {
       p.skills();
-      markDirty(DIRTY_HIGHLIGHTS);
+      marks.markDirty(DIRTY_HIGHLIGHTS);
     }
-    if (dirty & DIRTY_MAP) {
-      clearDirty(DIRTY_MAP);
-      p.map(blinkPhase);
-    }
-    if (dirty & DIRTY_RATE) {
-      clearDirty(DIRTY_RATE);
-      p.rates();
-    }
-    if (dirty & DIRTY_HIGHLIGHTS) {
-      clearDirty(DIRTY_HIGHLIGHTS);
-      p.highlights(blinkPhase);
-    }
-    if (dirty & DIRTY_STATUS) {
-      clearDirty(DIRTY_STATUS);
-      p.text(statusText, panel::kStatus);
-    }
-    if (dirty & DIRTY_OUT) {
-      clearDirty(DIRTY_OUT);
-      p.number3(play.out, panel::kOut);
-    }
-    if (dirty & DIRTY_SAVED) {
-      clearDirty(DIRTY_SAVED);
-      p.number3(play.saved, panel::kSaved);
-    }
-    if (dirty & DIRTY_TIME) {
-      clearDirty(DIRTY_TIME);
+    if (take(DIRTY_MAP)) p.map(marks.blinkPhase);
+    if (take(DIRTY_RATE)) p.rates();
+    if (take(DIRTY_HIGHLIGHTS)) p.highlights(marks.blinkPhase);
+    if (take(DIRTY_STATUS)) p.text(marks.statusText, panel::kStatus);
+    if (take(DIRTY_OUT)) p.number3(play.out, panel::kOut);
+    if (take(DIRTY_SAVED)) p.number3(play.saved, panel::kSaved);
+    if (take(DIRTY_TIME)) {
       p.number2(play.minutes, panel::kMinutes);
       p.number2(play.seconds, panel::kSeconds);
     }
-    if (dirty & DIRTY_LABELS) {
-      clearDirty(DIRTY_LABELS);
+    if (take(DIRTY_LABELS)) {
       p.text("Out", panel::kOutLabel);
       p.text("In", panel::kInLabel);
       p.text("Time", panel::kTimeLabel);

@@ -1,4 +1,4 @@
-#include "game/app/nextlevel.h"
+#include "game/screens/nextlevel.h"
 
 #include "common/paths.h"
 

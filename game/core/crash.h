@@ -1,5 +1,6 @@
-// The fatal-condition check: crash log, "Crash Message" box and a quit request
-// with exit code 1. It returns to its caller, which carries on.
+// The fatal-condition check: the crash log in the program folder, and through
+// the window services (ui.h) a "Crash Message" box and a quit request with
+// exit code 1. It returns to its caller, which carries on.
 #pragma once
 
 #include <cstdint>

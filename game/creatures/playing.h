@@ -1,31 +1,19 @@
-// The global tick counter and the play state of the level in progress.
+// The play state of the level in progress.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "common/rect.h"
-#include "game/process/baseproc.h"
+#include "game/core/baseproc.h"
+#include "game/core/counter.h"
+#include "game/data/baseobj.h"
 
 class LevelCl;
 class PibbetProcCl;
 class SetCl;
 class StyleCl;
-
-class CounterCl {
- public:
-  void reset() { tick = phase4 = phase6 = phase8 = 0; }
-  void advance() {
-    ++tick;
-    phase4 = (phase4 + 1) % 4;
-    phase6 = (phase6 + 1) % 6;
-    phase8 = (phase8 + 1) % 8;
-  }
-  int tick = 0;
-  int phase4 = 0;
-  int phase6 = 0;
-  int phase8 = 0;
-};
 
 // Where an entrance releases pibbets.
 struct ReleasePointSt {
@@ -50,19 +38,33 @@ enum : int { SPEED_PAUSED = 0, SPEED_NORMAL = 1, SPEED_FAST = 6 };
 // Ticks after the last pibbet has gone until the level closes.
 constexpr int kEndDelayTicks = 30;
 
-class PlayingCl {
+// The game driver (game/process/advall.h) as the play state sees it.
+class PlayDriver : public BaseProcCl {
+ public:
+  using BaseProcCl::BaseProcCl;
+  // Adds a closing transition (again each time it is called).
+  virtual void startClosing() = 0;
+};
+
+// Starts the closing transition on the driver (the root's child of type
+// PROC_ADVALL); nothing without one.
+void startClosingTransition();
+
+class PlayingCl : public LevelObjectMaker {
  public:
   // Creates the 320 x 200 view page ("Out of Pages for Buffer" when none is free).
   PlayingCl();
-  ~PlayingCl();
+  ~PlayingCl() override;
   PlayingCl(const PlayingCl&) = delete;
   PlayingCl& operator=(const PlayingCl&) = delete;
 
   // Starts the play state of a freshly loaded level (before its objects are
-  // read and attached): view, speed, counts and time from the level, no
+  // attached): view, speed, counts and time from the level, no
   // pibbets, no release points; tells the replay recorder a level starts and
   // opens the level music.
   void resetForLevel(LevelCl& level);
+  // The level's object classes (game/creatures/objfactory.h).
+  std::unique_ptr<BaseObjCl> makeObject(int recordClass, InStream& in, const SpriteSetCl& objectSprites) override;
   // Inserts a release point after the first point whose number is smaller,
   // or at the front when none is. Number 0 adds nothing.
   void addReleasePoint(int number, int x, int y, int facingRight, int gravityDown);

@@ -1,4 +1,4 @@
-#include "game/screens/cwm_optionsdlg.h"
+#include "game/app/cwm_optionsdlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 #include "platform/qt/dialogs.h"
 
@@ -69,7 +69,7 @@ Cwm_OptionsBaseDlg::Cwm_OptionsBaseDlg(QWidget* parent) : QDialog(parent) {
   fasterFade_ = named(new QCheckBox("Faster Screen Fade", other), "10015");
   auto* nameLabel = named(new QLabel("User Name:", other), "106");
   userName_ = named(new QLineEdit(other), "10006");
-  userName_->setMaxLength(static_cast<int>(SystemVars::kMaxUserName));
+  userName_->setMaxLength(static_cast<int>(GameVars::kMaxUserName));
   auto* otherLayout = new QGridLayout(other);
   otherLayout->addWidget(slowerScroll_, 0, 0, 1, 2);
   otherLayout->addWidget(fasterFade_, 1, 0, 1, 2);

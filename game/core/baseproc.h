@@ -1,6 +1,9 @@
 // The cooperative process tree. Every process owns its children, kept in a ring
-// ordered by ascending type id; equal types keep the order they were added in.
+// ordered by ascending type id (game/core/proctypes.h); equal types keep the
+// order they were added in.
 #pragma once
+
+#include "game/core/proctypes.h"
 
 // Result bits of mouse, key, draw and run.
 enum : int {
@@ -34,7 +37,7 @@ class BaseProcCl {
   BaseProcCl(const BaseProcCl&) = delete;
   BaseProcCl& operator=(const BaseProcCl&) = delete;
 
-  virtual int type() const { return 2; }
+  virtual int type() const { return PROC_BASE; }
   virtual int mouse(int event);
   virtual int key(int code);
   virtual int draw(int mode, BaseProcCl* parent);
@@ -45,11 +48,12 @@ class BaseProcCl {
   ProcNode* addChild(BaseProcCl* process);
   int removeChild(ProcNode* node);
   int removeProcess(BaseProcCl* process);
-  // Type 1 is the wildcard: low == 1 selects all, high == 1 has no upper bound.
+  // PROC_ANY (1) is the wildcard: as low it selects all, as high it sets no
+  // upper bound.
   void killRange(int low, int high);
   void setActiveRange(int flag, int low, int high);
   // The first node after startNode (or from the first child when null) whose
-  // process has this type; type 1 matches any.
+  // process has this type; PROC_ANY matches any.
   ProcNode* findChild(int type, ProcNode* startNode = nullptr);
   ProcNode* firstChild() { return head_.next == &head_ ? nullptr : head_.next; }
   bool hasChildren() const { return head_.next != &head_; }
@@ -57,8 +61,8 @@ class BaseProcCl {
   // Iteration helpers: the node after n, or null at the end.
   ProcNode* nextChild(ProcNode* n) { return n->next == &head_ ? nullptr : n->next; }
 
-  // When Escape (27) reaches a type-2 process (the root) unconsumed, it adds
-  // the process this factory makes (the menu). The menu's owner installs it;
+  // When Escape (27) reaches a plain process (the root) unconsumed, it adds
+  // the process this factory makes (the menu). The program installs it;
   // without one, Escape does nothing there.
   using MenuFactory = BaseProcCl* (*)();
   static void setMenuFactory(MenuFactory factory) { menuFactory_ = factory; }
@@ -75,7 +79,7 @@ class BaseProcCl {
 
  private:
   static bool inRange(int t, int low, int high) {
-    return low == 1 || (t >= low && (high == 1 || t <= high));
+    return low == PROC_ANY || (t >= low && (high == PROC_ANY || t <= high));
   }
   template <typename Call>
   int dispatch(Call call);

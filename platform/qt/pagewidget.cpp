@@ -1,4 +1,4 @@
-#include "platform/qt/gamesurface.h"
+#include "platform/qt/pagewidget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,12 @@
 #include <QScreen>
 
 #include "platform/qt/keycodes.h"
+
+QImage pageImage(const Page& page, bool is555) {
+  if (page.width < 1 || page.height < 1) return {};
+  return QImage(reinterpret_cast<const uchar*>(page.pixels.data()), page.width, page.height, page.width * 2,
+                is555 ? QImage::Format_RGB555 : QImage::Format_RGB16);
+}
 
 QRect letterboxRect(QSize area, QSize logical) {
   if (area.isEmpty() || logical.isEmpty()) return {};
@@ -37,7 +43,7 @@ int windowedScale(QSize area, QSize logical) {
   return std::max(1, std::min(area.width() / logical.width(), area.height() / logical.height()));
 }
 
-GameSurface::GameSurface(QSize logical, QWidget* parent)
+PageWidget::PageWidget(QSize logical, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), logical_(logical) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -46,14 +52,14 @@ GameSurface::GameSurface(QSize logical, QWidget* parent)
   setCursor(Qt::BlankCursor);
 }
 
-void GameSurface::showFullScreenMode() {
+void PageWidget::showFullScreenMode() {
   windowed_ = false;
   // Without a window manager the full-screen state alone does not resize the window.
   if (QScreen* s = screen()) setGeometry(s->geometry());
   showFullScreen();
 }
 
-void GameSurface::showWindowedMode() {
+void PageWidget::showWindowedMode() {
   windowed_ = true;
   QScreen* s = screen();
   QRect area = s ? s->availableGeometry() : QRect(QPoint(0, 0), logical_);
@@ -64,30 +70,30 @@ void GameSurface::showWindowedMode() {
                     size));
 }
 
-void GameSurface::toggleWindowedMode() {
+void PageWidget::toggleWindowedMode() {
   if (windowed_)
     showFullScreenMode();
   else
     showWindowedMode();
 }
 
-bool GameSurface::event(QEvent* e) {
+bool PageWidget::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
     if (isMinimized()) windowed_ ? showNormal() : showFullScreen();
-    if (client_) client_->surfaceActive(true);
+    if (client_) client_->pageActive(true);
   } else if (e->type() == QEvent::WindowDeactivate) {
-    if (client_) client_->surfaceActive(false);
+    if (client_) client_->pageActive(false);
   }
   return QWidget::event(e);
 }
 
-QRegion GameSurface::syncFrame(const QImage& frame) {
+QRegion PageWidget::syncFrame(const QImage& frame) {
   const QRect picture = pictureRect();
   return cache_.update(frame, picture.size()).translated(picture.topLeft());
 }
 
-void GameSurface::frameChanged() {
-  const QImage frame = client_ ? client_->surfaceFrame() : QImage();
+void PageWidget::frameChanged() {
+  const QImage frame = client_ ? client_->pageFrame() : QImage();
   const QRegion changed = syncFrame(frame);
   if (!cache_.valid())
     update();
@@ -95,10 +101,10 @@ void GameSurface::frameChanged() {
     update(changed);
 }
 
-void GameSurface::paintEvent(QPaintEvent* e) {
+void PageWidget::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   QRect picture = pictureRect();
-  QImage frame = client_ ? client_->surfaceFrame() : QImage();
+  QImage frame = client_ ? client_->pageFrame() : QImage();
   // Changes nobody asked to show yet (the picture changed without
   // frameChanged) are shown in a paint of their own.
   const QRegion missed = syncFrame(frame).subtracted(e->region());
@@ -117,69 +123,69 @@ void GameSurface::paintEvent(QPaintEvent* e) {
   p.drawImage(picture, frame);
 }
 
-void GameSurface::askCursor() {
-  if (!client_ || !client_->surfaceCursor()) setCursor(Qt::BlankCursor);
+void PageWidget::askCursor() {
+  if (!client_ || !client_->pageCursor()) setCursor(Qt::BlankCursor);
 }
 
-void GameSurface::sendMouse(int code, QPointF position) {
+void PageWidget::sendMouse(int code, QPointF position) {
   if (!client_) return;
   QPoint l = toLogical(position, pictureRect(), logical_);
-  client_->surfaceMouse(code, l.x(), l.y());
+  client_->pageMouse(code, l.x(), l.y());
 }
 
-void GameSurface::mousePressEvent(QMouseEvent* e) {
+void PageWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton)
     sendMouse(1, e->position());
   else if (e->button() == Qt::RightButton)
     sendMouse(3, e->position());
 }
 
-void GameSurface::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+void PageWidget::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
 
-void GameSurface::mouseReleaseEvent(QMouseEvent* e) {
+void PageWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton)
     sendMouse(2, e->position());
   else if (e->button() == Qt::RightButton)
     sendMouse(4, e->position());
 }
 
-void GameSurface::mouseMoveEvent(QMouseEvent* e) {
+void PageWidget::mouseMoveEvent(QMouseEvent* e) {
   askCursor();
   sendMouse(5, e->position());
 }
 
-void GameSurface::enterEvent(QEnterEvent* e) {
+void PageWidget::enterEvent(QEnterEvent* e) {
   askCursor();
   // The pointer comes back from a dialog, a box or the menu bar, where the
-  // game saw none of its moves: the game learns where it is now.
+  // client saw none of its moves: the client learns where it is now.
   sendMouse(5, e->position());
 }
 
-void GameSurface::keyPressEvent(QKeyEvent* e) {
+void PageWidget::keyPressEvent(QKeyEvent* e) {
   bool alt = e->modifiers() & Qt::AltModifier;
   if (alt && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
     if (!e->isAutoRepeat()) toggleWindowedMode();
     return;
   }
-  // Keys pressed with Alt are system keys and never reach the game; a press
+  // Keys pressed with Alt are system keys and never reach the client; a press
   // that merges several auto-repeats is dropped.
   if (alt || e->count() != 1 || !client_) return;
-  if (int code = gameKeyCodeFor(e->key(), e->modifiers(), e->nativeScanCode())) client_->surfaceKey(code);
+  if (int code = keyCodeFor(e->key(), e->modifiers(), e->nativeScanCode())) client_->pageKey(code);
 }
 
-void GameSurface::keyReleaseEvent(QKeyEvent* e) {
+void PageWidget::keyReleaseEvent(QKeyEvent* e) {
   // X11 sends a release before every auto-repeated press; only the real release counts.
   if (e->isAutoRepeat() || (e->modifiers() & Qt::AltModifier) || !client_) return;
-  if (int code = gameKeyCodeFor(e->key(), e->modifiers(), e->nativeScanCode()))
-    client_->surfaceKey(-code);
+  if (int code = keyCodeFor(e->key(), e->modifiers(), e->nativeScanCode()))
+    client_->pageKey(-code);
 }
 
-void GameSurface::focusInEvent(QFocusEvent* e) {
-  if (client_) client_->surfaceActive(true);
+void PageWidget::focusInEvent(QFocusEvent* e) {
+  if (client_) client_->pageActive(true);
   QWidget::focusInEvent(e);
 }
 
-void GameSurface::focusOutEvent(QFocusEvent* e) {
-  if (client_) client_->surfaceActive(false);
+void PageWidget::focusOutEvent(QFocusEvent* e) {
+  if (client_) client_->pageActive(false);
   QWidget::focusOutEvent(e);
 }

@@ -1,4 +1,4 @@
-#include "platform/qt/gamesurface_cache.h"
+#include "platform/qt/pagewidget_cache.h"
 
 #include <algorithm>
 #include <cstring>

@@ -34,10 +34,6 @@ class UpdateCl {
     statusText = text;
     dirty |= DIRTY_STATUS;
   }
-  // Advances the blink and repaints the marked parts of the panel page from
-  // the background page (game/process/update.cpp).
-  void paint(int backgroundPage, int panelPage);
-
   std::string statusText;
   int dirty = 0;
   int blinkTimer = 0;

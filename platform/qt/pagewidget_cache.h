@@ -1,4 +1,5 @@
-// The game picture as the window shows it: a copy scaled by nearest neighbour
+// The page widget's change cache: the picture as the widget shows it, a copy
+// scaled by nearest neighbour
 // to the picture rectangle, in the 32-bit format windows paint without
 // conversion. Only tiles whose pixels changed since the last update are
 // converted again, and only they need repainting.

@@ -1,12 +1,12 @@
-#include "game/app/replay.h"
+#include "game/creatures/replay.h"
 
 #include <new>
 
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
 
 void ReplayCl::beginLevel() {
   if (hasRecording && last >= 0) {

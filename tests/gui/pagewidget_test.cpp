@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "gui_app.h"
-#include "platform/qt/gamesurface.h"
 #include "platform/qt/keycodes.h"
+#include "platform/qt/pagewidget.h"
 
 namespace {
 
@@ -51,6 +51,22 @@ TEST(Letterbox, WindowedScaleIsTheLargestWholeFactorThatFits) {
   EXPECT_EQ(windowedScale({500, 400}, kLogical), 1);
 }
 
+TEST(PageImage, ShowsThePagesPixelsInItsLayoutWithoutACopy) {
+  Page page(2, 1);
+  page.set(0, 0, rgb565(255, 0, 0));
+  page.set(1, 0, rgb565(0, 0, 255));
+  const QImage wide = pageImage(page, false);
+  EXPECT_EQ(wide.format(), QImage::Format_RGB16);
+  EXPECT_EQ(wide.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(wide.pixel(1, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(wide.constBits(), reinterpret_cast<const uchar*>(page.pixels.data()));
+  page.set(0, 0, rgb555(0, 255, 0));
+  const QImage narrow = pageImage(page, true);
+  EXPECT_EQ(narrow.format(), QImage::Format_RGB555);
+  EXPECT_EQ(narrow.pixel(0, 0), qRgb(0, 255, 0));
+  EXPECT_TRUE(pageImage(Page(), false).isNull());
+}
+
 TEST(KeyCodes, QtKeysBecomeVirtualKeyCodes) {
   struct Case {
     int key;
@@ -68,7 +84,7 @@ TEST(KeyCodes, QtKeysBecomeVirtualKeyCodes) {
       {Qt::Key_Z, {}, 90},         {Qt::Key_F1, {}, 112},        {Qt::Key_Alt, {}, 0},
       {Qt::Key_F10, {}, 0},        {Qt::Key_Adiaeresis, {}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(gameKeyCodeFor(c.key, c.mods), c.code) << c.key;
+  for (const Case& c : cases) EXPECT_EQ(keyCodeFor(c.key, c.mods), c.code) << c.key;
 }
 
 TEST(KeyCodes, DigitAndLetterKeysTheQtKeyDoesNotNameGoByTheirPlace) {
@@ -99,21 +115,21 @@ TEST(KeyCodes, DigitAndLetterKeysTheQtKeyDoesNotNameGoByTheirPlace) {
       {Qt::Key_Exclam, {}, 0, 0},                      // no native code
       {Qt::Key_Asterisk, Qt::KeypadModifier, 17, 0},   // keypad keys never
   };
-  for (const Case& c : cases) EXPECT_EQ(gameKeyCodeFor(c.key, c.mods, c.scanCode), c.code) << c.scanCode;
+  for (const Case& c : cases) EXPECT_EQ(keyCodeFor(c.key, c.mods, c.scanCode), c.code) << c.scanCode;
 }
 
-class RecordingClient : public GameSurfaceClient {
+class RecordingClient : public PageWidgetClient {
  public:
-  void surfaceMouse(int code, int x, int y) override {
+  void pageMouse(int code, int x, int y) override {
     log.push_back("mouse " + std::to_string(code) + " " + std::to_string(x) + " " + std::to_string(y));
   }
-  bool surfaceCursor() override {
+  bool pageCursor() override {
     log.push_back("cursor");
     return ownCursor;
   }
-  void surfaceKey(int code) override { log.push_back("key " + std::to_string(code)); }
-  void surfaceActive(bool a) override { log.push_back(a ? "active" : "inactive"); }
-  QImage surfaceFrame() override { return frame; }
+  void pageKey(int code) override { log.push_back("key " + std::to_string(code)); }
+  void pageActive(bool a) override { log.push_back(a ? "active" : "inactive"); }
+  QImage pageFrame() override { return frame; }
 
   std::vector<std::string> log;
   bool ownCursor = false;
@@ -124,7 +140,7 @@ class Surface : public ::testing::Test {
  protected:
   void SetUp() override {
     guiApp();
-    surface = std::make_unique<GameSurface>(kLogical);
+    surface = std::make_unique<PageWidget>(kLogical);
     surface->setClient(&client);
     surface->resize(1000, 600);  // picture (100, 0, 800, 600), bars left and right
   }
@@ -144,7 +160,7 @@ class Surface : public ::testing::Test {
   }
 
   RecordingClient client;
-  std::unique_ptr<GameSurface> surface;
+  std::unique_ptr<PageWidget> surface;
 };
 
 TEST_F(Surface, MouseEventsArriveAsGameCodesInLogicalPixels) {

@@ -1,26 +1,14 @@
-#include "game/app/crash.h"
+#include "game/core/crash.h"
 
-#include <cstdio>
 #include <string>
 
 #include "common/atomicfile.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
-#include "game/app/ui.h"
+#include "game/core/gamevars.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 
 namespace {
 bool gCrashed = false;
-}
-
-GameGlobals G;
-
-GameUi& gameUi() {
-  static HeadlessUi fallback;
-  return G.ui ? *G.ui : fallback;
-}
-
-void HeadlessUi::messageBox(const std::string& text, const std::string& caption, MsgIcon, bool) {
-  if (!quiet) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 bool crashed() { return gCrashed; }

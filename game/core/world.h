@@ -1,8 +1,13 @@
-// The game's global objects, one pointer each. Start-up creates them in a fixed
-// order and the main window's destroy handler destroys them in a fixed order.
+// The objects of the running game, one pointer each (null where an object
+// does not exist). The program creates them at start-up in a fixed order and
+// destroys them in a fixed order; tests, tools and the headless player set
+// the ones they need. Every layer reads the objects of its own layer and the
+// layers below it; the types are only declared here.
 #pragma once
 
-class SystemVars;
+struct GameVars;
+class GameUi;
+class FrameClock;
 class StyleCl;
 class GraphicSystem;
 class SoundSystem;
@@ -14,10 +19,11 @@ class CounterCl;
 class UpdateCl;
 class PlayingCl;
 class ReplayCl;
-class GameUi;
 
-struct GameGlobals {
-  SystemVars* sys = nullptr;
+struct GameWorld {
+  // The program's settings, folders and pointer state.
+  GameVars* sys = nullptr;
+  FrameClock* clock = nullptr;
   StyleCl* defaultStyle = nullptr;
   GraphicSystem* gfx = nullptr;
   SoundSystem* sound = nullptr;
@@ -34,6 +40,4 @@ struct GameGlobals {
   GameUi* ui = nullptr;
 };
 
-extern GameGlobals G;
-
-GameUi& gameUi();
+extern GameWorld G;

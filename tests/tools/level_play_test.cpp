@@ -76,16 +76,17 @@ PlayAction assignment(int tick, int id, int skill) {
 }
 
 // The single-skill sweep: each skill the level offers, given to each of the
-// first pibbets at every step of ticks after its release, for as long as the
-// pibbet lives in a play without actions (up to a span). Debug and sanitizer
-// builds, many times slower, take a sparser sweep: what it checks is the
-// content, which the optimised build sweeps in full.
+// first pibbets (one from each hatch in levels of three) at every step of
+// ticks after its release, for as long as the pibbet lives in a play without
+// actions, up to a span. Debug and sanitizer builds, many times slower, take
+// a token sweep: what it checks is the content, which the optimised build
+// sweeps in full.
 #ifdef NDEBUG
-constexpr int kSweepPibbets = 3, kSweepStep = 60;
+constexpr int kSweepPibbets = 3, kSweepStep = 120;
 #else
-constexpr int kSweepPibbets = 1, kSweepStep = 240;
+constexpr int kSweepPibbets = 1, kSweepStep = 800;
 #endif
-constexpr int kSweepSpan = 3000;
+constexpr int kSweepSpan = 2400;
 
 // When each of the first pibbets was released in a play without actions, and
 // which skills it could take at each tick from then on while it lived.

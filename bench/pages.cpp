@@ -34,8 +34,8 @@ void paint(Page& p, uint32_t seed) {
 struct Screen {
   Screen() {
     gfx.init(30);
-    gfx.setDisplayMode(nullptr, 640, 480, 16);
-    gfx.createPrimary(2, nullptr);
+    gfx.setDisplayMode(640, 480, 16);
+    gfx.createPrimary(2);
     gfx.setActive(true);
     G.gfx = &gfx;
   }

@@ -1,6 +1,9 @@
 # Helpers shared by every CMakeLists of the project.
 
-set(ZAB_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
+set(ZAB_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(ZAB_WERROR)
+  list(APPEND ZAB_WARNINGS -Werror)
+endif()
 
 function(zab_warnings target)
   target_compile_options(${target} PRIVATE ${ZAB_WARNINGS})

@@ -1,52 +1,16 @@
 // The editor's level reader on arbitrary bytes: read, validate, compose the
 // map, save, and read the saved file again, which must give the same level.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "common/text.h"
-#include "editor/document/editorenv.h"
-#include "editor/document/editorstyle.h"
-#include "editor/document/graphicslayer.h"
 #include "editor/document/imagewrite.h"
 #include "editor/document/leveldoc.h"
-#include "tests/editor/editorstyle_builder.h"
+#include "fuzz/editor_world.h"
 
 namespace {
 
-const std::string& programFolder() {
-  // Never destroyed: the exit handler below still needs it.
-  static const std::string& folder = *new std::string([] {
-    char tmpl[] = "/tmp/zabfuzzlevXXXXXX";
-    std::string root = mkdtemp(tmpl);
-    std::filesystem::create_directories(root + "/Styles");
-    std::filesystem::create_directories(root + "/Levels");
-    zabtest::writeFile(root + "/Styles/Default.sty", zabtest::defaultStyleBytes());
-    zabtest::writeFile(root + "/Styles/Test.sty", zabtest::testStyleBytes());
-    std::atexit([] { std::filesystem::remove_all(programFolder()); });
-    return root;
-  }());
-  return folder;
-}
-
-// One editor's worth of document objects.
-struct Editor {
-  Editor() : style(env), level(env) {
-    env.vars.setProgramFolder(programFolder());
-    env.ui = &ui;
-    env.gfx = &gfx;
-    env.style = &style;
-    env.level = &level;
-    gfx.setUi(&ui);
-    style.path = env.vars.stylesFolder + "Default.sty";
-  }
-  QuietEditorUi ui;
-  GraphicsLayer gfx;
-  EditorEnv env;
-  EditorStyleClass style;
-  LevelDocClass level;
-};
+using fuzzworld::Editor;
 
 void check(bool condition, const char* what) {
   if (!condition) {

@@ -53,11 +53,11 @@ struct Sandbox {
     sys = std::make_unique<SystemVars>(folder);
     sys->writeOnExit = false;
     G.sys = sys.get();
-    if (!gfx.init(30) || !gfx.setDisplayMode(nullptr, 640, 480, 16) || !gfx.createPrimary(2, nullptr))
+    if (!gfx.init(30) || !gfx.setDisplayMode(640, 480, 16) || !gfx.createPrimary(2))
       std::abort();
     gfx.setActive(true);
     G.gfx = &gfx;
-    sound.init(nullptr, 64);
+    sound.init(64);
     G.sound = &sound;
   }
   ~Sandbox() {

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12), builds, and lays out the program folder
-# run/ (the program file, Styles/, Levels/, Sets/ and the bundled content).
+# Installs what is missing of scripts/packages.txt (Debian 12), builds, and lays
+# out the program folder run/ (the program file, Styles/, Levels/, Sets/ and the
+# bundled content).
 # Safe to run again: it only installs and rebuilds what changed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-packages=(build-essential cmake ninja-build pkg-config git
-  qt6-base-dev libsdl2-dev libfluidsynth-dev zlib1g-dev timgm6mb-soundfont
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth x11-utils)
+# One package a line in scripts/packages.txt; '#' starts a comment.
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' scripts/packages.txt)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,8 +21,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# ZAB_BUILD_TYPE picks the CMake build type, ZAB_WERROR=ON makes warnings errors
+# (the test script's builds).
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${ZAB_BUILD_TYPE:-RelWithDebInfo}" \
+  -DZAB_WERROR="${ZAB_WERROR:-OFF}" >/dev/null
 cmake --build build -j "$jobs"
 
 # The program folder.

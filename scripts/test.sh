@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
-# Set-up, then every test: the unit and program tests, the same tests under the
-# address and undefined-behaviour sanitizers (clang), and a bounded run of each
-# fuzz target on its seed corpus. Fails when anything fails.
+# Set-up (a Release build with warnings as errors), then every test: the check
+# that the set-up's package list brings everything the builds used, the unit
+# and program tests, the same tests under the address and undefined-behaviour
+# sanitizers (clang), and a bounded run of each fuzz target on its seed corpus.
+# Fails when anything fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
+ZAB_BUILD_TYPE=Release ZAB_WERROR=ON "$top/scripts/setup.sh"
 cd "$top"
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ZABRUN2_NONINTERACTIVE=1 ZABEDIT2_NONINTERACTIVE=1
+
+echo "== package check"
+scripts/check-packages.sh build
+# The check finds a package left out: without libstb-dev it must fail, naming it.
+reduced=$(mktemp)
+grep -v '^libstb-dev$' scripts/packages.txt > "$reduced"
+if out=$(scripts/check-packages.sh --list "$reduced" build); then
+  echo "$out"
+  echo "PACKAGE CHECK FAILURE: a list without libstb-dev passed"
+  exit 1
+fi
+rm -f "$reduced"
+grep -q '^  libstb-dev ' <<< "$out" || { echo "$out"; echo "PACKAGE CHECK FAILURE: libstb-dev not named"; exit 1; }
 
 echo "== tests"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
 echo "== sanitizer build (address, undefined) and fuzz targets"
+# binutils' archiver even where LLVM's is installed too, so the build is the
+# same on every machine.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZAB_SANITIZE=ON -DZAB_FUZZ=ON -DZAB_BENCH=OFF >/dev/null
+  -DCMAKE_AR="$(command -v ar)" -DCMAKE_RANLIB="$(command -v ranlib)" \
+  -DZAB_SANITIZE=ON -DZAB_FUZZ=ON -DZAB_BENCH=OFF -DZAB_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
+scripts/check-packages.sh build-asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp
 ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900

@@ -82,12 +82,21 @@ std::vector<uint8_t> encodeBmp(const Image& img) {
 
 bool writeBmp(const std::string& path, const Image& img) { return writeBytes(path, encodeBmp(img)); }
 
+namespace {
+// A chunk or form tag: its four characters.
+void putTag(std::vector<uint8_t>& v, const char (&tag)[5]) {
+  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(tag[i]));
+}
+}  // namespace
+
 std::vector<uint8_t> encodeWav(const std::vector<int16_t>& s, int rate) {
   std::vector<uint8_t> v;
   const uint32_t data = static_cast<uint32_t>(s.size() * 2);
-  v.insert(v.end(), {'R', 'I', 'F', 'F'});
+  v.reserve(44 + data);
+  putTag(v, "RIFF");
   put32(v, 36 + data);
-  v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  putTag(v, "WAVE");
+  putTag(v, "fmt ");
   put32(v, 16);
   put16(v, 1);  // PCM
   put16(v, 1);  // mono
@@ -95,7 +104,7 @@ std::vector<uint8_t> encodeWav(const std::vector<int16_t>& s, int rate) {
   put32(v, static_cast<uint32_t>(rate) * 2);
   put16(v, 2);
   put16(v, 16);
-  v.insert(v.end(), {'d', 'a', 't', 'a'});
+  putTag(v, "data");
   put32(v, data);
   for (int16_t x : s) put16(v, static_cast<uint16_t>(x));
   return v;

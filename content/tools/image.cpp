@@ -135,22 +135,20 @@ void Image::replace(Rgb from, Rgb to) {
     if (p == from) p = to;
 }
 
-namespace {
-double hash2(int x, int y, uint32_t seed) {
+double hashUnit(int x, int y, uint32_t seed) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return (h & 0xFFFFFF) / double(0xFFFFFF);
 }
-}  // namespace
 
 double valueNoise(double x, double y, uint32_t seed) {
   int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
   double fx = x - xi, fy = y - yi;
   fx = fx * fx * (3 - 2 * fx);
   fy = fy * fy * (3 - 2 * fy);
-  double a = hash2(xi, yi, seed), b = hash2(xi + 1, yi, seed);
-  double c = hash2(xi, yi + 1, seed), d = hash2(xi + 1, yi + 1, seed);
+  double a = hashUnit(xi, yi, seed), b = hashUnit(xi + 1, yi, seed);
+  double c = hashUnit(xi, yi + 1, seed), d = hashUnit(xi + 1, yi + 1, seed);
   return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 

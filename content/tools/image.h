@@ -69,6 +69,8 @@ class Lcg {
   uint32_t s_;
 };
 
+// A hash of a lattice point in 0..1.
+double hashUnit(int x, int y, uint32_t seed);
 // Smooth value noise in 0..1, deterministic per seed.
 double valueNoise(double x, double y, uint32_t seed);
 double fbm(double x, double y, uint32_t seed, int octaves = 4);

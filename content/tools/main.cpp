@@ -28,16 +28,23 @@
 #include "terrain.h"
 #include "theme.h"
 
+#include "format/names.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kHeader = "Frugon Mimblet Level Editor";
 constexpr const char* kAuthor = "The Pibbets team";
 
 struct Context {
   std::string src, out;
   std::ostringstream report;
+  struct PieceInfo {
+    std::string name, use;
+    int w, h;
+  };
+  std::vector<std::pair<std::string, std::vector<PieceInfo>>> pieces;  // per style, for the catalogue
+  std::vector<std::pair<std::string, std::vector<PieceInfo>>> objects;  // name = label, use = kind
   bool ok = true;
 };
 
@@ -86,7 +93,7 @@ struct StyleText {
 std::string templateText(const StyleText& st) {
   std::ostringstream s;
   s << "C: \"Generated from the content sources; edit those, not this file.\"\n";
-  s << "Header: \"" << kHeader << "\"\n";
+  s << "Header: \"" << kIdentificationText << "\"\n";
   s << "Style: \"" << st.name << "\"\n";
   s << "Author: \"" << kAuthor << "\"\n";
   for (const auto& sec : st.sections) s << sec;
@@ -111,6 +118,8 @@ std::string objectSection(Context& cx, const std::string& file, const std::vecto
       last = i;
     }
     s << "  C: \"" << d << ": " << def.label << "\"\n";
+    std::string kind = def.kind == ObjKind::Window ? "Window" : (def.kind == ObjKind::Activate ? "Activate " : "Constant ") + def.type;
+    cx.objects.back().second.push_back({def.label, kind, def.frames[0].w, def.frames[0].h});
     if (def.kind == ObjKind::Window) {
       s << "  Window: Frame: " << first << " thru " << last << " Point: " << def.point[0] << " " << def.point[1]
         << " Done\n";
@@ -128,86 +137,67 @@ std::string objectSection(Context& cx, const std::string& file, const std::vecto
 }
 
 std::string graphicsSection(Context& cx, const std::string& file, const std::vector<TerrainPiece>& pieces) {
-  SheetBuilder sb(260);
-  std::vector<int> metal;
-  for (const auto& p : pieces) {
-    int i = sb.add(p.img);
-    if (p.metal) metal.push_back(i);
-  }
+  SheetBuilder sb(330);
   std::ostringstream s;
   s << "Graphics: " << file << "\n";
-  if (!metal.empty()) s << "  Metal: Frame: " << metal.front() << " thru " << metal.back() << " Done\n";
+  auto& info = cx.pieces.back().second;
+  for (const auto& piece : pieces) {
+    sb.add(piece.img);
+    info.push_back({piece.name, piece.use, piece.img.w, piece.img.h});
+  }
+  // One "Metal:" record per run of metal pieces.
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].metal) continue;
+    size_t j = i;
+    while (j + 1 < pieces.size() && pieces[j + 1].metal) ++j;
+    s << "  Metal: Frame: " << i << " thru " << j << " Done\n";
+    i = j;
+  }
   s << "END\n";
   emitSheet(cx, file, sb, pieces.size());
   return s.str();
 }
 
-std::vector<ObjectDef> defaultObjects(const Theme& t) {
-  return {hatch(t),
-          exitDoor(t, false),
-          water(t),
-          exitDoor(t, true),
-          spring(t, true),
-          chomper(t),
-          telePad(t, "Teleporter"),
-          telePad(t, "Receiver"),
-          telePad(t, "TwoWayTele"),
-          gravity(t, true, true),
-          gravity(t, false, true),
-          singleTele(t),
-          lavaPool(t),
-          lamp(t),
-          gravity(t, true, false),
-          gravity(t, false, false),
-          hintSign(t),
-          pad(t, true),
-          pad(t, false)};
-}
-
-// Definition indices 0..5 follow what the version-1 import places.
-std::vector<ObjectDef> classicObjects(const Theme& t) {
-  std::vector<ObjectDef> d = {hatch(t), exitDoor(t, false)};
-  switch (t.material) {
-    case Material::Dirt:
-      d.push_back(water(t));
-      d.push_back(chomper(t));      // 3: old type 11
-      d.push_back(lamp(t));         // 4: old type 12
-      d.push_back(spikes(t));       // 5: old type 14
-      d.push_back(telePad(t, "Teleporter"));
-      d.push_back(telePad(t, "Receiver"));
-      d.push_back(pad(t, false));
-      break;
-    case Material::Marble:
-      d.push_back(water(t));
-      d.push_back(crusher(t));      // 3: old type 13
-      d.push_back(spring(t, true));
-      d.push_back(telePad(t, "Teleporter"));
-      d.push_back(telePad(t, "Receiver"));
-      break;
-    case Material::Candy:
-      d.push_back(water(t));
-      d.push_back(sawWall(t));      // 3: old type 9, may be flipped
-      d.push_back(bubbler(t));      // 4: old type 10
-      d.push_back(gravity(t, true, true));
-      d.push_back(gravity(t, false, true));
-      d.push_back(telePad(t, "TwoWayTele"));
-      break;
-    case Material::Basalt:
-      d.push_back(lavaPool(t));
-      d.push_back(flameJet(t));     // 3: old type 7, may be flipped
-      d.push_back(sawWall(t));      // 4: old type 8, may be flipped
-      d.push_back(pad(t, true));
-      d.push_back(lamp(t));
-      break;
-    case Material::Ice:
-      d.push_back(water(t));
-      d.push_back(pad(t, false));
-      d.push_back(singleTele(t));
-      d.push_back(spring(t, false));
-      break;
-    case Material::Meadow: break;
+// The piece catalogue of docs/content.md: one table of the pieces every
+// style has (by name and size), then each style's own.
+std::string catalogue(const Context& cx) {
+  std::ostringstream s;
+  auto indexIn = [](const auto& list, const auto& p) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].name == p.name && list[i].w == p.w && list[i].h == p.h) return static_cast<int>(i);
+    return -1;
+  };
+  const auto& first = cx.pieces.front().second;
+  std::vector<bool> common(first.size(), true);
+  s << "| Piece | Size | Use |";
+  for (const auto& st : cx.pieces) s << " " << st.first << " |";
+  s << "\n|---|---|---|";
+  for (size_t i = 0; i < cx.pieces.size(); ++i) s << "---|";
+  s << "\n";
+  for (size_t i = 0; i < first.size(); ++i) {
+    for (const auto& st : cx.pieces) common[i] = common[i] && indexIn(st.second, first[i]) >= 0;
+    if (!common[i]) continue;
+    s << "| " << first[i].name << " | " << first[i].w << " x " << first[i].h << " | " << first[i].use << " |";
+    for (const auto& st : cx.pieces) s << " " << indexIn(st.second, first[i]) << " |";
+    s << "\n";
   }
-  return d;
+  for (const auto& st : cx.pieces) {
+    s << "\n**" << st.first << "** (its own pieces)\n\n| # | Piece | Size | Use |\n|---|---|---|---|\n";
+    for (size_t i = 0; i < st.second.size(); ++i) {
+      const auto& p = st.second[i];
+      bool shared = true;
+      for (const auto& other : cx.pieces) shared = shared && indexIn(other.second, p) >= 0;
+      if (!shared) s << "| " << i << " | " << p.name << " | " << p.w << " x " << p.h << " | " << p.use << " |\n";
+    }
+  }
+  s << "\nObject definitions, by index:\n";
+  for (const auto& st : cx.objects) {
+    s << "\n**" << st.first << "** objects\n\n| # | Object | Kind | Size |\n|---|---|---|---|\n";
+    for (size_t i = 0; i < st.second.size(); ++i)
+      s << "| " << i << " | " << st.second[i].name << " | " << st.second[i].use << " | " << st.second[i].w << " x "
+        << st.second[i].h << " |\n";
+  }
+  return s.str();
 }
 
 // The editor's sketch brushes: dots, crosses and rulers of the game's distances.
@@ -338,6 +328,8 @@ bool run(Context& cx) {
 
   // Default style: meadow terrain and one object of every kind.
   const Theme& meadow = themeOf(Material::Meadow);
+  cx.pieces.push_back({meadow.file, {}});
+  cx.objects.push_back({meadow.file, {}});
   std::string graphics = graphicsSection(cx, "default_graphics.bmp", drawTerrain(meadow));
   std::string objects = objectSection(cx, "default_objects.bmp", defaultObjects(meadow));
   std::string sketchSec, eraserSec;
@@ -432,12 +424,15 @@ bool run(Context& cx) {
   for (Material m : {Material::Dirt, Material::Marble, Material::Candy, Material::Basalt, Material::Ice}) {
     const Theme& t = themeOf(m);
     cx.report << t.file << ":\n";
+    cx.pieces.push_back({t.file, {}});
+    cx.objects.push_back({t.file, {}});
     std::string g = graphicsSection(cx, t.file + "_graphics.bmp", drawTerrain(t));
     std::string o = objectSection(cx, t.file + "_objects.bmp", classicObjects(t));
     StyleText st{t.name, {link("Standards:"), link("Pibbets:"), o, g, link("Sketches:"), link("Erasers:")}};
     cx.ok = writeText(cx.out + "/" + t.file + ".stt", templateText(st)) && cx.ok;
   }
   cx.ok = writeText(cx.out + "/content-report.txt", cx.report.str()) && cx.ok;
+  cx.ok = writeText(cx.out + "/pieces.md", catalogue(cx)) && cx.ok;
   return cx.ok;
 }
 

@@ -23,9 +23,13 @@ struct Part {
   std::vector<int> lines;
 };
 
-const std::map<std::string, int> kDrums = {{"kick", 36}, {"snare", 38}, {"hat", 42}, {"ohat", 46}, {"crash", 49},
-                                           {"ride", 51}, {"tom1", 50},  {"tom2", 47}, {"tom3", 43}, {"clap", 39},
-                                           {"shaker", 70}, {"cowbell", 56}, {"rim", 37}, {"tamb", 54}};
+const std::map<std::string, int> kDrums = {
+    {"kick", 36},    {"snare", 38},   {"hat", 42},      {"ohat", 46},  {"crash", 49},  {"ride", 51},
+    {"tom1", 50},    {"tom2", 47},    {"tom3", 43},     {"ltom", 45},  {"ftom", 41},   {"clap", 39},
+    {"shaker", 70},  {"cowbell", 56}, {"rim", 37},      {"tamb", 54},  {"bell", 53},   {"splash", 55},
+    {"china", 52},   {"triangle", 81}, {"mtriangle", 80}, {"block", 76}, {"lblock", 77}, {"claves", 75},
+    {"bongo", 60},   {"lbongo", 61},  {"conga", 63},    {"lconga", 64}, {"timbale", 65}, {"agogo", 67},
+    {"lagogo", 68},  {"cabasa", 69},  {"guiro", 74}};
 
 bool parsePitch(const std::string& s, bool drums, int& key) {
   if (drums) {

@@ -11,7 +11,9 @@
 //   a token without /DUR keeps the previous duration.
 //   v=N velocity, | bar line, @NAME pattern, @NAME^T transposed T semitones,
 //   @NAME*N repeated. On channel 9 drum names stand for GM percussion:
-//   kick snare hat ohat crash ride tom1 tom2 tom3 clap shaker cowbell.
+//   kick snare rim clap hat ohat crash splash china ride bell tom1 tom2 tom3
+//   ltom ftom shaker cabasa tamb cowbell agogo lagogo block lblock claves
+//   bongo lbongo conga lconga timbale guiro triangle mtriangle.
 #pragma once
 
 #include <cstdint>

@@ -308,19 +308,36 @@ std::vector<PibbetFrame> drawPibbets(const Palette& pal) {
     return p;
   }, noPost);
 
-  // 12-19 climber, the wall at x + 1: reach up (12-15), pull up (16-19).
+  // 12-19 climber, the wall at x + 1: a reach with the front hand while the
+  // legs stretch (12-15, standing still), then the pull: the hands hold the
+  // wall while the body rises past them and the knees tuck (16-19, one pixel
+  // up each).
   addFrames(out, pal, 8, [](int k) {
+    struct Key {
+      double bodyY, ry, handF, handB, footF, footB, footBX;
+    };
+    static const Key keys[] = {
+        {-5.5, 4.0, -8.0, -6.0, -2.0, 0.0, -1.0},   // crouched against the wall
+        {-6.0, 4.2, -10.0, -6.5, -1.5, 0.0, -1.0},  // reaching
+        {-6.7, 4.5, -12.5, -7.5, -1.0, 0.0, -0.8},  // stretching
+        {-7.1, 4.6, -13.5, -9.0, -0.5, 0.0, -0.6},  // a grip high up
+        {-7.4, 4.4, -12.5, -8.5, -2.5, -1.5, -1.5},  // pulling: knees tuck
+        {-7.7, 4.3, -11.5, -8.0, -3.0, -2.0, -1.2},
+        {-7.3, 4.3, -10.5, -7.5, -2.5, -1.0, -1.0},
+        {-6.7, 4.2, -9.5, -7.0, -1.5, -0.5, -1.0},  // feet find the wall again
+    };
+    const Key& q = keys[k];
     Pose p;
-    p.body = {-2.3, -6.0 + (k >= 4 ? (k - 4) * -0.25 : 0)};
+    p.body = {-2.3, q.bodyY};
     p.rx = 3.3;
-    double reach = k < 4 ? k * 0.75 : (7 - k) * 0.75;
-    p.handFront = {0.5, -9.5 - reach};
-    p.handBack = {0.5, -7.0 + reach * 0.5};
-    p.footFront = {0.0, k < 4 ? 0.0 : -1.0 + (k - 4) * 0.25};
-    p.footBack = {-0.5, k < 4 ? -2.0 : -1.0};
-    p.eye = Eye::Look;
+    p.ry = q.ry;
+    p.handFront = {0.6, q.handF};
+    p.handBack = {0.4, q.handB};
+    p.footFront = {0.3, q.footF};
+    p.footBack = {q.footBX, q.footB};
+    p.eye = k == 5 ? Eye::Closed : Eye::Look;
     p.look = {1, -1};
-    p.sprout = -0.6;
+    p.sprout = k < 4 ? -0.3 - k * 0.15 : -0.9 + (k - 4) * 0.15;
     return p;
   }, noPost);
 
@@ -620,27 +637,64 @@ std::vector<PibbetFrame> drawPibbets(const Palette& pal) {
     }
   });
 
-  // 150-165 digger: spade strikes at frames 0 and 8.
+  // 150-165 digger, twice per cycle: the spade is thrust into the ground at
+  // frames 0 and 8 (when the game digs), levered back, and its earth flicked
+  // over the shoulder before the spade is raised for the next thrust.
   addFrames(out, pal, 16, [](int k) {
+    struct Key {
+      double bx, by, hfx, hfy, hbx, hby, angle;
+    };
+    static const Key keys[] = {
+        {0.6, -5.0, 3.5, -2.5, 2.0, -3.0, kPi / 2},         // thrust: the blade bites
+        {-0.2, -5.6, 2.2, -4.0, 0.5, -4.5, kPi / 2 - 0.55},  // lever the handle back
+        {-0.6, -6.0, 3.0, -6.0, 1.0, -5.5, 0.35},           // lift the load
+        {-0.8, -6.4, 1.5, -8.5, 0.0, -7.5, -1.0},           // flick it over the shoulder
+        {-0.6, -6.3, 0.5, -9.5, -0.5, -8.0, -1.65},
+        {-0.2, -6.0, 2.0, -8.0, 0.5, -7.0, -0.6},           // swing the spade forward
+        {0.2, -5.8, 3.2, -8.0, 1.5, -7.0, 0.8},             // raised for the thrust
+        {0.5, -5.4, 3.5, -5.0, 2.0, -5.0, kPi / 2 - 0.15},  // driving down
+    };
+    const Key& q = keys[k % 8];
     Pose p;
-    int c = k % 8;
-    double lift = c == 0 ? 0 : (c < 4 ? c / 3.0 : (7 - c) / 4.0 + 0.25);
-    p.body = {-1.0, -5.5 + (c == 0 ? 1.0 : 0) - lift * 0.5};
-    p.handFront = {3.0, -6.0 - lift * 3.0};
-    p.handBack = {1.5, -5.5 - lift * 2.5};
+    p.body = {q.bx, q.by};
+    p.handFront = {q.hfx, q.hfy};
+    p.handBack = {q.hbx, q.hby};
     p.prop = Prop::Spade;
-    p.propAngle = kPi / 2 - 0.15;
+    p.propAngle = q.angle;
+    int c = k % 8;
     p.eye = c == 0 ? Eye::Closed : Eye::Look;
-    p.look = {1, 1};
+    p.look = c >= 3 && c <= 4 ? Pt{-1, -1} : Pt{1, 1};
     p.footFront = {1.5, 0};
-    p.footBack = {-2.0, 0};
-    p.sprout = lift - 0.5;
+    p.footBack = {-2.0, c == 0 ? -1.0 : 0};
+    p.sprout = c == 0 ? 1.0 : (c >= 3 && c <= 5 ? -1.0 : 0.0);
     return p;
   }, [](Canvas& cv, int k, const Colours&) {
-    if (k % 8 == 0 || k % 8 == 1) {  // earth thrown up at the strike
-      const Rgb dirt{176, 120, 72};
-      cv.puti(5, -3 - (k % 8), dirt);
-      cv.puti(-4, -2 - (k % 8), dirt);
+    const Rgb dirt{168, 112, 64}, dark{112, 72, 42};
+    int c = k % 8;
+    switch (c) {
+      case 0:  // the blade bursts the ground
+        cv.puti(2, 0, dark);
+        cv.puti(5, 0, dark);
+        cv.puti(6, -1, dirt);
+        break;
+      case 1:
+      case 2: {  // a load of earth on the blade
+        Pt tip = c == 1 ? Pt{4.5, 1.0} : Pt{6.5, -3.0};
+        cv.put(tip.x, tip.y - 1, dirt);
+        cv.put(tip.x + 1, tip.y - 1, dark);
+        cv.put(tip.x, tip.y - 2, dirt);
+        break;
+      }
+      default: {  // the clod flies up and back over the head, breaking up
+        static const Pt clod[] = {{0, 0}, {0, 0}, {0, 0}, {5.5, -15.0}, {0.0, -16.0}, {-5.0, -14.0}, {-8.0, -9.0}, {-9.0, -3.0}};
+        Pt at = clod[c];
+        cv.put(at.x, at.y, dirt);
+        cv.put(at.x + 1, at.y, dark);
+        cv.put(at.x, at.y + 1, dark);
+        if (c <= 5) cv.put(at.x + 1, at.y + 1, dirt);
+        if (c >= 5) cv.put(at.x + 2, at.y + 2, dirt);  // crumbs breaking off
+        break;
+      }
     }
   });
 

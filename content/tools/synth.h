@@ -6,7 +6,12 @@
 //                            glide), at (start, s), dur (s), amp (0..1),
 //                            attack (s), curve (decay exponent, 0 = flat),
 //                            lp (low-pass cut-off for noise, Hz), vib (rate Hz),
-//                            depth (vibrato in semitones), duty (square)
+//                            depth (vibrato in semitones), duty (square),
+//                            ratio and index (phase modulation by a sine at
+//                            ratio x the pitch; index glides to index1),
+//                            vowel and vowel1 (formants a e i o u, or n for a
+//                            nasal hum, gliding from one to the other) with
+//                            fscale scaling the formant frequencies
 //   end
 // Each effect is mixed, freed of DC, faded at both ends and normalised to
 // the peak given by "peak P" (default 0.7).

@@ -1,286 +1,143 @@
 #include "terrain.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
+
+#include "legacy.h"
 
 namespace {
 
-using Mask = std::function<bool(int x, int y)>;
+struct BlockLook {
+  const char* name;
+  const char* use;
+  Sides open;
+};
 
-// Colour of the material at (x, y) of a piece w x h.
-Rgb material(const Theme& t, int x, int y, int w, int h, uint32_t seed) {
-  double n = fbm(x / 6.0, y / 6.0, seed, 3);
-  double fine = valueNoise(x * 0.9, y * 0.9, seed + 5);
-  switch (t.material) {
-    case Material::Meadow:
-    case Material::Dirt: {
-      double band = std::sin((y + n * 8) * (t.material == Material::Dirt ? 0.55 : 0.3));
-      Rgb c = band > 0.4 ? t.light : (band < -0.6 ? t.dark : t.base);
-      c = mix(c, t.base, 0.45);
-      if (fine > 0.86) c = t.dark;
-      if (fine < 0.08) c = mix(t.light, Rgb{232, 224, 208}, 0.3);  // pebbles
-      if (t.material == Material::Dirt && std::fabs(fbm(x / 10.0, y / 3.0, seed + 9, 2) - 0.5) < 0.025)
-        c = t.accent;  // pale roots
-      return c;
-    }
-    case Material::Marble: {
-      double v = std::sin(x * 0.25 + y * 0.12 + n * 6);
-      Rgb c = mix(t.base, t.light, 0.4 + 0.3 * n);
-      if (std::fabs(v) < 0.08) c = t.dark;
-      else if (std::fabs(v) < 0.2) c = mix(c, t.dark, 0.35);
-      return c;
-    }
-    case Material::Candy: {
-      double v = std::sin((x + y) * 0.45 + n * 2);
-      Rgb c = v > 0.3 ? t.light : (v < -0.5 ? t.dark : t.base);
-      c = mix(c, t.base, 0.3);
-      if (fine > 0.93) c = (static_cast<int>(fine * 1000) % 2) ? t.accent : t.accent2;  // sprinkles
-      return c;
-    }
-    case Material::Basalt: {
-      double r = std::fabs(fbm(x / 9.0, y / 9.0, seed + 3, 3) - 0.5);
-      Rgb c = mix(t.dark, t.base, 0.3 + n * 0.9);
-      if (r < 0.02) c = t.accent2;
-      else if (r < 0.045) c = t.accent;
-      else if (fine > 0.9) c = t.light;
-      return c;
-    }
-    case Material::Ice: {
-      Rgb c = mix(t.light, t.base, std::clamp(0.3 + 0.7 * double(y) / std::max(1, h) + (n - 0.5), 0.0, 1.0));
-      double streak = std::sin((x - y * 0.6) * 0.35 + n * 3);
-      if (streak > 0.93) c = t.top;
-      if (fine > 0.97) c = kWhite;
-      (void)w;
-      return c;
-    }
-  }
-  return t.base;
-}
+// The old rectangles, in order; each gets the borders open that suit how it
+// is laid: fill blocks join on every side, slabs in rows, walls in columns.
+const BlockLook kBlocks[] = {
+    {"block 16", "block", kAllOpen},
+    {"slab 32x16", "ledge", {true, true, false, false}},
+    {"fill 32", "fill", kNoneOpen},
+    {"block 48x24", "block", kAllOpen},
+    {"slab 64x12", "ledge", {true, true, false, false}},
+    {"block 8", "block", kAllOpen},
+    {"thin ledge 48x5", "ledge", {true, true, false, false}},
+    {"thin ledge 24x4", "ledge", kAllOpen},
+    {"post 10x48", "wall", kAllOpen},
+    {"wall 16x64", "wall", {false, false, true, true}},
+};
 
-Image fromMask(const Theme& t, int w, int h, const Mask& m, uint32_t seed, bool grassTop = true) {
-  Image img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (m(x, y)) img.set(x, y, material(t, x, y, w, h, seed));
-  // Edges: light where open above or to the left, dark below or right.
-  Image src = img;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (src.at(x, y) == kBlack) continue;
-      auto empty = [&](int xx, int yy) { return !src.in(xx, yy) || src.at(xx, yy) == kBlack; };
-      if (empty(x, y - 1)) {
-        img.set(x, y, t.top);
-        if (grassTop && (t.material == Material::Meadow || t.material == Material::Ice) && !empty(x, y + 1))
-          img.set(x, y + 1, mix(t.top, t.base, 0.35));
-      } else if (empty(x + 1, y) || empty(x, y + 1)) {
-        img.set(x, y, t.dark);
-      } else if (empty(x - 1, y)) {
-        img.set(x, y, t.light);
-      }
-    }
-  // Grass blades on the meadow.
-  if (grassTop && t.material == Material::Meadow) {
-    Lcg r(seed);
-    for (int x = 0; x < w; ++x) {
-      int y = 0;
-      while (y < h && src.at(x, y) == kBlack) ++y;
-      if (y >= h || y == 0 || r.range(3) != 0) continue;
-      img.set(x, y - 1, mix(t.top, kWhite, 0.15));
-    }
-  }
-  return img;
-}
+const char* const kShapes[] = {"rounded block 40x24", "rounded block 24x16", "rock 56x36", "rock 32x22", "rock 16x12",
+                               "slope up 32x16", "slope down 32x16", "slope up 24x24", "slope down 24x24", "arch 48x32"};
+const char* const kSteel[] = {"steel 16", "steel 32x16", "steel 16x32", "steel 48x8"};
 
-Image block(const Theme& t, int w, int h, uint32_t seed) {
-  return fromMask(t, w, h, [](int, int) { return true; }, seed);
-}
-
-Image rounded(const Theme& t, int w, int h, uint32_t seed) {
-  return fromMask(t, w, h, [=](int x, int y) {
-    double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
-    double a = std::atan2(dy, dx);
-    double wob = 0.12 * (valueNoise(std::cos(a) * 2 + 3, std::sin(a) * 2 + 3, seed) - 0.5);
-    double p = 4.0;
-    return std::pow(std::fabs(dx), p) + std::pow(std::fabs(dy), p) <= 1.0 + wob;
-  }, seed);
-}
-
-Image rock(const Theme& t, int w, int h, uint32_t seed) {
-  return fromMask(t, w, h, [=](int x, int y) {
-    double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
-    double a = std::atan2(dy, dx);
-    double wob = 0.35 * (fbm(std::cos(a) * 1.5 + 5, std::sin(a) * 1.5 + 5, seed, 3) - 0.5);
-    return dx * dx + dy * dy <= 0.85 + wob;
-  }, seed);
-}
-
-Image slope(const Theme& t, int w, int h, bool rising, uint32_t seed) {
-  return fromMask(t, w, h, [=](int x, int y) {
-    int xx = rising ? x : w - 1 - x;
-    return y >= h - 1 - (xx * h) / w;
-  }, seed);
-}
-
-Image arch(const Theme& t, int w, int h, uint32_t seed) {
-  return fromMask(t, w, h, [=](int x, int y) {
-    double dx = (x + 0.5 - w / 2.0) / (w / 2.0 - 5), dy = (y + 0.5 - h) / (h - 6.0);
-    return !(dx * dx + dy * dy < 1.0);
-  }, seed);
-}
+}  // namespace
 
 Image steel(int w, int h) {
-  const Rgb face = snap(160, 168, 184), hi = snap(224, 232, 240), lo = snap(88, 96, 112), rivet = snap(240, 240, 248);
+  const Rgb face = snap(156, 164, 180), hi = snap(228, 234, 244), lo = snap(84, 92, 108), rivet = snap(236, 240, 248);
   Image img(w, h, face);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      double s = std::sin((x + y) * 0.4) * 0.06;
-      img.set(x, y, shade(face, 1.0 + s - 0.15 * double(y) / h));
+      double brushed = std::sin(y * 2.1 + std::sin(x * 0.35) * 0.6) * 0.035;
+      double sheen = std::exp(-std::pow((x - y * 0.8 - w * 0.3) / (w * 0.35 + 4), 2)) * 0.16;
+      img.set(x, y, shade(face, 1.0 + brushed + sheen - 0.14 * double(y) / h));
     }
   img.fill(0, 0, w, 1, hi);
   img.fill(0, 0, 1, h, hi);
   img.fill(0, h - 1, w, 1, lo);
   img.fill(w - 1, 0, 1, h, lo);
-  for (int y = 3; y < h - 2; y += 10)
-    for (int x = 3; x < w - 2; x += 10) {
-      img.set(x, y, rivet);
-      img.set(x + 1, y + 1, lo);
-    }
+  if (w >= 8 && h >= 8) {
+    img.fill(1, h - 2, w - 2, 1, shade(face, 0.8));
+    img.fill(w - 2, 1, 1, h - 2, shade(face, 0.8));
+  }
+  auto bolt = [&](int x, int y) {
+    img.set(x, y, rivet);
+    img.set(x + 1, y, shade(face, 0.9));
+    img.set(x, y + 1, shade(face, 0.9));
+    img.set(x + 1, y + 1, lo);
+  };
+  if (w >= 8 && h >= 8) {
+    for (int x = 3; x + 4 <= w; x += std::max(8, (w - 6) / std::max(1, (w - 6) / 12)))
+      for (int y : {2, h - 4}) bolt(x, y);
+    for (int y = 10; y + 10 <= h; y += 10)
+      for (int x : {2, w - 4}) bolt(x, y);
+  } else {
+    for (int x = 3; x + 3 < w; x += 10) bolt(x, (h - 2) / 2);
+  }
   return img;
 }
 
-// Decorations that give each material its character.
-std::vector<Image> decorations(const Theme& t) {
-  std::vector<Image> d;
-  uint32_t s = t.seed + 100;
-  switch (t.material) {
-    case Material::Meadow: {
-      // A tree trunk and a bush.
-      d.push_back(fromMask(t, 12, 40, [](int x, int y) { return x >= 2 + (y < 4 ? 2 : 0) && x < 10 - (y < 4 ? 2 : 0); }, s, false));
-      Image bush(28, 16);
-      bush.ellipse(9, 9, 8, 7, shade(t.top, 0.8));
-      bush.ellipse(18, 8, 9, 8, t.top);
-      bush.ellipse(14, 5, 6, 5, mix(t.top, kWhite, 0.25));
-      d.push_back(bush);
-      Image flowers(24, 8);
-      for (int i = 0; i < 4; ++i) {
-        int x = 2 + i * 6;
-        flowers.fill(x, 3, 1, 5, shade(t.top, 0.8));
-        flowers.fill(x - 1, 1, 3, 2, i % 2 ? t.accent : t.accent2);
-      }
-      d.push_back(flowers);
-      break;
-    }
-    case Material::Dirt: {
-      Image mush(14, 14);
-      mush.fill(5, 6, 4, 8, t.accent);
-      mush.ellipse(7, 5, 7, 5, snap(200, 72, 56));
-      mush.set(4, 3, kWhite);
-      mush.set(9, 2, kWhite);
-      mush.set(10, 5, kWhite);
-      d.push_back(mush);
-      d.push_back(fromMask(t, 40, 10, [](int x, int y) { return std::abs(y - 5 - static_cast<int>(2 * std::sin(x * 0.3))) <= 2; }, s, false));
-      d.push_back(rock(t, 24, 14, s + 1));
-      break;
-    }
-    case Material::Marble: {
-      // Fluted columns of three heights, capital, base.
-      for (auto [cw, ch] : std::vector<std::pair<int, int>>{{16, 48}, {16, 32}, {12, 64}}) {
-        Image col = fromMask(t, cw, ch, [](int, int) { return true; }, s + static_cast<uint32_t>(ch), false);
-        for (int y = 1; y < ch - 1; ++y)
-          for (int x = 2; x < cw - 1; x += 4) col.set(x, y, mix(t.dark, t.base, 0.4));
-        d.push_back(col);
-      }
-      d.push_back(fromMask(t, 24, 8, [](int x, int y) { return y >= 2 || (x >= 2 && x < 22); }, s + 1));
-      d.push_back(fromMask(t, 24, 6, [](int x, int y) { return y >= 3 || (x >= 3 && x < 21); }, s + 2));
-      break;
-    }
-    case Material::Candy: {
-      Image lolly(16, 32);
-      lolly.fill(7, 14, 2, 18, kWhite);
-      lolly.disc(8, 8, 7.5, t.base);
-      for (int a = 0; a < 40; ++a) {
-        double r = a * 0.18, ang = a * 0.45;
-        lolly.set(static_cast<int>(8 + r * std::cos(ang)), static_cast<int>(8 + r * std::sin(ang)), t.light);
-      }
-      d.push_back(lolly);
-      Image heart(16, 14);
-      for (int y = 0; y < 14; ++y)
-        for (int x = 0; x < 16; ++x) {
-          double X = (x - 7.5) / 7.0, Y = -(y - 6.0) / 6.5;
-          double q = X * X + Y * Y - 1;
-          if (q * q * q - X * X * Y * Y * Y <= 0) heart.set(x, y, y < 5 ? t.light : t.base);
-        }
-      d.push_back(heart);
-      d.push_back(fromMask(t, 12, 24, [](int x, int y) { return std::abs(x * 2 - 11) <= y; }, s, false));
-      break;
-    }
-    case Material::Basalt: {
-      d.push_back(fromMask(t, 14, 32, [](int x, int y) { return std::abs(x * 2 - 13) <= y / 2 + 1; }, s, false));
-      d.push_back(fromMask(t, 10, 20, [](int x, int y) { return std::abs(x * 2 - 9) <= (19 - y) / 2 + 1; }, s + 1, false));
-      d.push_back(rock(t, 28, 18, s + 2));
-      break;
-    }
-    case Material::Ice: {
-      d.push_back(fromMask(t, 10, 24, [](int x, int y) { return std::abs(x * 2 - 9) <= (23 - y) * 9 / 23 + 1; }, s, false));
-      Image snowy(32, 12);
-      snowy.ellipse(16, 12, 16, 10, kWhite);
-      snowy.ellipse(12, 11, 7, 6, t.top);
-      d.push_back(snowy);
-      Image crystal(14, 20);
-      for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 14; ++x)
-          if (std::abs(x * 2 - 13) <= std::min(y, 19 - y) + 2) crystal.set(x, y, x < 7 ? t.light : t.base);
-      d.push_back(crystal);
-      break;
-    }
-  }
-  return d;
-}
-
-}  // namespace
-
 std::vector<TerrainPiece> drawTerrain(const Theme& t) {
   std::vector<TerrainPiece> p;
-  uint32_t s = t.seed;
-  auto add = [&](Image img, bool metal = false) { p.push_back({std::move(img), metal}); };
-  // Blocks and slabs.
-  add(block(t, 16, 16, s + 1));
-  add(block(t, 32, 16, s + 2));
-  add(block(t, 32, 32, s + 3));
-  add(block(t, 48, 24, s + 4));
-  add(block(t, 64, 12, s + 5));
-  add(block(t, 8, 8, s + 6));
-  // Ledges and pillars.
-  add(block(t, 48, 5, s + 7));
-  add(block(t, 24, 4, s + 8));
-  add(block(t, 10, 48, s + 9));
-  add(block(t, 16, 64, s + 10));
-  // Organic shapes.
-  add(rounded(t, 40, 24, s + 11));
-  add(rounded(t, 24, 16, s + 12));
-  add(rock(t, 56, 36, s + 13));
-  add(rock(t, 32, 22, s + 14));
-  add(rock(t, 16, 12, s + 15));
-  // Slopes and an arch.
-  add(slope(t, 32, 16, true, s + 16));
-  add(slope(t, 32, 16, false, s + 17));
-  add(slope(t, 24, 24, true, s + 18));
-  add(slope(t, 24, 24, false, s + 19));
-  add(arch(t, 48, 32, s + 20));
-  // Decorations.
-  for (auto& d : decorations(t)) add(d);
-  // Steel, marked as metal.
-  add(steel(16, 16), true);
-  add(steel(32, 16), true);
-  add(steel(16, 32), true);
-  add(steel(48, 8), true);
+  int block = 0, shape = 0, steelN = 0;
+  for (const LegacyShape& s : legacyShapes(t)) {
+    switch (s.role) {
+      case LegacyRole::Block: {
+        const BlockLook& b = kBlocks[block++];
+        p.push_back({paintMaterial(t, s.mask, b.open), false, b.name, b.use});
+        break;
+      }
+      case LegacyRole::Shape: {
+        const char* name = kShapes[shape++];
+        p.push_back({paintMaterial(t, s.mask), false, name, shape > 5 && shape < 10 ? "slope" : (shape == 10 ? "arch" : "rock")});
+        break;
+      }
+      case LegacyRole::Decoration: p.push_back(paintDecoration(t, s.decoration, s.mask)); break;
+      case LegacyRole::Steel: {
+        p.push_back({steel(s.mask.w, s.mask.h), true, kSteel[steelN++], "metal"});
+        break;
+      }
+    }
+  }
+
+  // The kit for building on the tile grid: fill, its surfaces and corners.
+  auto rect = [&](const char* name, const char* use, int w, int h, Sides open, int ox = 0, int oy = 0) {
+    p.push_back({paintMaterial(t, Mask(w, h, true), open, ox, oy), false, name, use});
+  };
+  const Sides top{true, false, false, false}, bottom{false, true, false, false};
+  rect("fill 64x32", "fill", 64, 32, kNoneOpen);
+  rect("fill 64x64", "fill", 64, 64, kNoneOpen);
+  rect("top 32", "top", 32, 32, top);
+  rect("top 64x32", "top", 64, 32, top);
+  rect("top-left corner", "corner", 32, 32, {true, false, true, false});
+  rect("top-right corner", "corner", 32, 32, {true, false, false, true});
+  rect("left side", "side", 32, 32, {false, false, true, false});
+  rect("right side", "side", 32, 32, {false, false, false, true});
+  rect("underside", "bottom", 32, 32, bottom);
+  rect("underside left corner", "corner", 32, 32, {false, true, true, false});
+  rect("underside right corner", "corner", 32, 32, {false, true, false, true});
+  rect("ledge 64x16", "ledge", 64, 16, {true, true, false, false});
+  rect("ledge left end", "ledge", 32, 16, {true, true, true, false});
+  rect("ledge right end", "ledge", 32, 16, {true, true, false, true});
+  rect("wall 32", "wall", 32, 32, {false, false, true, true});
+  rect("wall top", "wall", 32, 32, {true, false, true, true});
+  auto slopePiece = [&](const char* name, int w, int h, bool rising) {
+    Mask m = Mask::from(w, h, [=](int x, int y) {
+      int xx = rising ? x : w - 1 - x;
+      return y >= h - 1 - (xx * h) / w;
+    });
+    p.push_back({paintMaterial(t, m, top), false, name, "slope"});
+  };
+  slopePiece("slope up 32", 32, 32, true);
+  slopePiece("slope down 32", 32, 32, false);
+  slopePiece("gentle slope up 64x32", 64, 32, true);
+  slopePiece("gentle slope down 64x32", 64, 32, false);
+  // Trims repaint the border of fill already laid, without adding terrain.
+  rect("top trim 32x8", "trim", 32, 8, top);
+  rect("underside trim 32x6", "trim", 32, 6, bottom, 0, kTile - 6);
+  rect("left trim 4x32", "trim", 4, 32, {false, false, true, false});
+  rect("right trim 4x32", "trim", 4, 32, {false, false, false, true}, kTile - 4, 0);
+  p.push_back({steel(64, 8), true, "steel girder 64x8", "metal"});
+  p.push_back({steel(32, 32), true, "steel plate 32", "metal"});
+  p.push_back({steel(8, 32), true, "steel post 8x32", "metal"});
+  for (auto& e : propsOf(t)) p.push_back(std::move(e));
   return p;
 }
 
 Image terrainBand(const Theme& t, int w, int h, uint32_t seed) {
-  return fromMask(t, w, h, [=](int x, int y) {
+  Mask m = Mask::from(w, h, [=](int x, int y) {
     double top = h * 0.35 + h * 0.3 * (fbm(x / 70.0, 0.5, seed, 3) - 0.5) * 2;
     return y >= top;
-  }, seed);
+  });
+  return paintMaterial(t, m, {true, false, false, false});
 }

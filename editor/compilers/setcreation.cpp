@@ -3,6 +3,7 @@
 #include "common/bytes.h"
 #include "common/paths.h"
 #include "editor/document/editorenv.h"
+#include "format/levelcheck.h"
 
 class SetCreation::Output : public SetOutput {
  public:
@@ -71,19 +72,36 @@ bool SetCreation::step() {
   uint64_t used = output_.written() + header;
   uint64_t room = used < sizeLimit_ ? sizeLimit_ - used - 1 : 0;
   Output out(output_);
-  bool tooLarge = false;
-  int r = list_.copyNextLevelFile(out, room, &tooLarge);
+  LevelCopyFailure failure;
+  int r = list_.copyNextLevelFile(out, room, &failure, [this](const std::string& path, std::string& reason) {
+    return levelLoads(path, reason);
+  });
   if (r != 1) {
     endCancelled();
-    if (tooLarge)
-      env_.message("Cannot save set.", "The set file would reach 4 GiB.");
-    else
-      env_.message("Error Saving File.", "Possible missing level file.");
+    switch (failure.kind) {
+      case LevelCopyFailure::TooLarge:
+        env_.message("Cannot save set.", "The set file would reach 4 GiB.");
+        break;
+      case LevelCopyFailure::Refused:
+        env_.message("Error Saving File.", failure.file + ": " + failure.reason);
+        break;
+      case LevelCopyFailure::Write:
+        env_.message("Error Saving File.", "Unable to write the file");
+        break;
+      default:
+        env_.message("Error Saving File.", "Possible missing level file: " + failure.file);
+        break;
+    }
     return false;
   }
   if (progress_) progress_(copied_, levelCount_);
   if (copied_ == levelCount_) return complete();
   return true;
+}
+
+bool SetCreation::levelLoads(const std::string& path, std::string& reason) const {
+  if (env_.levelCheck) return env_.levelCheck(path, reason);
+  return checkLevelFile(path, reason);
 }
 
 bool SetCreation::complete() {

@@ -2,6 +2,10 @@
 // into one set file beside the list's ".lst" file, then appends the header
 // (title, count, positions) and stores its position at offset 0.
 //
+// Every level file is checked before it is copied (EditorEnv::levelCheck:
+// the game's loader where the program has it); one that fails the check
+// stops the run with a message naming it.
+//
 // The output is written to a temporary file beside the target and renamed
 // into place only when the set is complete: Cancel and every failure leave
 // an existing set file of that name as it was.
@@ -52,6 +56,8 @@ class SetCreation {
   class Output;
   void endCancelled();
   bool complete();
+  // Whether the game loads the level file; the reason when it does not.
+  bool levelLoads(const std::string& path, std::string& reason) const;
   EditorEnv& env_;
   SetListClass& list_;
   State state_ = State::Idle;

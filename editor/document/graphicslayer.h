@@ -42,11 +42,6 @@ class GraphicsLayer {
   int pageWidth(int index) const;
   int pageHeight(int index) const;
   void setColorKey(int index, uint16_t colour);
-  // Kept for the callers' sake: every software page is clipped to itself.
-  void clipPageToBounds(int index) {}
-  // The window the screen page is shown in (the views present page 0 there).
-  void attachWindowClipper(void* window) { window_ = window; }
-  void* windowClipper() const { return window_; }
 
   // Loads a BMP bitmap into a page: first through the resource loader (when
   // one is set and knows the name), then as a file. With create the page is
@@ -93,7 +88,6 @@ class GraphicsLayer {
   std::unique_ptr<Page> pages_[kPageCount];
   int lockedPage_ = -1;
   bool is555_ = false;
-  void* window_ = nullptr;
   EditorUi* ui_ = nullptr;
   ResourceLoader resources_;
 };

@@ -7,19 +7,13 @@
 #include "common/paths.h"
 #include "editor/document/directories.h"
 #include "editor/document/editorenv.h"
+#include "format/levelsections.h"
 
 SetNodeClass::SetNodeClass(const std::string& path, const std::string& resolvedPath) : fileName(path) {
   FileInStream in;
   if (!in.open(resolvedPath)) return;
   LevelPosClass dir;
-  dir.read(in);
-  if (in.ok() && dir.entry[LevelPosClass::Stats] != 0) {
-    in.seek(dir.entry[LevelPosClass::Stats]);
-    if (in.u8() == 1) {
-      std::string n = in.countedString();
-      if (in.ok()) levelName = n;
-    }
-  }
+  if (dir.read(in) && dir.entry[LEV_STATS] != 0 && dir.enter(in, LEV_STATS)) readLevelName(in, levelName);
   if (!in.ok()) levelName = "Invalid File!";
 }
 
@@ -132,18 +126,24 @@ std::string SetListClass::resolveLevelPath(const std::string& fileName) const {
   return direct;
 }
 
-int SetListClass::copyNextLevelFile(SetOutput& out, uint64_t maxBytes, bool* tooLarge) {
+int SetListClass::copyNextLevelFile(SetOutput& out, uint64_t maxBytes, LevelCopyFailure* failure,
+                                    const LevelFileCheck& check) {
   if (!next()) return 0;
   std::string file = resolveLevelPath(static_cast<SetNodeClass*>(cursor_)->fileName);
-  std::optional<uint64_t> size = fileSize(file);
-  if (!size || !isRegularFile(file)) return -1;
-  if (*size > maxBytes) {
-    if (tooLarge) *tooLarge = true;
+  LevelCopyFailure ignored;
+  LevelCopyFailure& why = failure ? *failure : ignored;
+  why = LevelCopyFailure{LevelCopyFailure::None, file, {}};
+  auto fail = [&](LevelCopyFailure::Kind kind) {
+    why.kind = kind;
     return -1;
-  }
+  };
+  std::optional<uint64_t> size = fileSize(file);
+  if (!size || !isRegularFile(file)) return fail(LevelCopyFailure::Missing);
+  if (*size > maxBytes) return fail(LevelCopyFailure::TooLarge);
+  if (check && !check(file, why.reason)) return fail(LevelCopyFailure::Refused);
   std::vector<uint8_t> bytes;
-  if (!readWholeFile(file, bytes, maxBytes) || bytes.size() != *size) return -1;
-  if (!out.write(bytes.data(), bytes.size())) return -1;
+  if (!readWholeFile(file, bytes, maxBytes) || bytes.size() != *size) return fail(LevelCopyFailure::Missing);
+  if (!out.write(bytes.data(), bytes.size())) return fail(LevelCopyFailure::Write);
   return 1;
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
+#include "format/limits.h"
 #include "common/atomicfile.h"
 
 struct EditorEnv;
@@ -27,6 +29,17 @@ class SetNodeClass : public DummyNodeClass {
   std::string levelName = "Invalid Filename!";
 };
 
+// Why copyNextLevelFile failed, and the file it was copying.
+struct LevelCopyFailure {
+  enum Kind { None, Missing, TooLarge, Refused, Write };
+  Kind kind = None;
+  std::string file;    // the level file, as resolved
+  std::string reason;  // Refused: the check's answer
+};
+
+// Looks at a level file before it is copied; false with a reason refuses it.
+using LevelFileCheck = std::function<bool(const std::string& path, std::string& reason)>;
+
 // Where an output stream of set creation goes.
 class SetOutput {
  public:
@@ -38,7 +51,7 @@ class SetOutput {
 class SetListClass {
  public:
   static constexpr uint8_t kFileVersion = 2;
-  static constexpr size_t kMaxText = 254;
+  static constexpr size_t kMaxText = kMaxCountedText;
 
   explicit SetListClass(EditorEnv& env);
   ~SetListClass();
@@ -59,8 +72,10 @@ class SetListClass {
   bool currentFileName(std::string& out) const;
   bool currentLevelName(std::string& out) const;
   // Appends the whole next level file to out: 1, 0 at the end of the list,
-  // -1 on any failure. A file larger than maxBytes fails and sets tooLarge.
-  int copyNextLevelFile(SetOutput& out, uint64_t maxBytes = UINT64_MAX, bool* tooLarge = nullptr);
+  // -1 on any failure (described in failure). A file larger than maxBytes
+  // fails; so does one that check refuses.
+  int copyNextLevelFile(SetOutput& out, uint64_t maxBytes = UINT64_MAX, LevelCopyFailure* failure = nullptr,
+                        const LevelFileCheck& check = {});
   // The file a list entry names: absolute, or relative to the Sets folder;
   // when that is missing, the bare file name in the Levels folder.
   std::string resolveLevelPath(const std::string& fileName) const;

@@ -196,7 +196,7 @@ OptionsValues readOptions() {
   return v;
 }
 
-void applyOptions(const OptionsValues& v, void* window) {
+void applyOptions(const OptionsValues& v) {
   if (!G.sys) return;
   SystemVars& s = *G.sys;
 
@@ -205,7 +205,7 @@ void applyOptions(const OptionsValues& v, void* window) {
   const int mode = std::clamp(v.bufferChoice, 0, 5) + 2;
   if (G.gfx && mode != G.gfx->bufferMode()) {
     s.bufferMode = mode;
-    crashCheck("Cannot Set Buffer Mode!", G.gfx->createPrimary(mode, window) ? 1 : 0, 0, 1);
+    crashCheck("Cannot Set Buffer Mode!", G.gfx->createPrimary(mode) ? 1 : 0, 0, 1);
   }
 
   s.frameDivisor = v.frameChoice ? 2 : 1;

@@ -69,4 +69,4 @@ OptionsValues readOptions();
 // (front and back pages rebuilt only when it changes; failure is fatal), frame
 // rate, music (switched at once on the title screen or during play), then the
 // other settings.
-void applyOptions(const OptionsValues& values, void* window);
+void applyOptions(const OptionsValues& values);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/atomicfile.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"
 #include "game/app/ui.h"
@@ -30,11 +31,11 @@ bool crashCheck(std::string_view message, intptr_t value, intptr_t reference, in
   if (!fail) return false;
   gCrashed = true;
   std::string msg(message);
-  std::string log = G.sys ? G.sys->programFolder + "zabrun2-error.txt" : "zabrun2-error.txt";
-  if (std::FILE* f = std::fopen(log.c_str(), "w")) {
-    std::fprintf(f, "Main Game Crash Info:\n%s\n\n", msg.c_str());
-    std::fclose(f);
-  }
+  // Written like every other file: its name in the program folder is
+  // replaced, a link there is never followed.
+  const std::string log = G.sys ? G.sys->programFolder + "zabrun2-error.txt" : "zabrun2-error.txt";
+  const std::string text = "Main Game Crash Info:\n" + msg + "\n\n";
+  writeFileAtomic(log, text.data(), text.size());
   gameUi().messageBox(msg, "Crash Message", MsgIcon::None, false);
   gameUi().postQuit(1);
   return true;

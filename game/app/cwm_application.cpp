@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QFileInfo>
+#include <QIcon>
 
 #include "game/app/cwm_mainwnd.h"
 #include "game/app/globals.h"
@@ -17,6 +18,8 @@
 
 Cwm_Application::Cwm_Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("zabrun2");
+  setDesktopFileName("zabrun2");
+  setWindowIcon(Cwm_MainWnd::gameIcon());
   setQuitOnLastWindowClosed(false);
   setNonInteractiveMessageBoxes(environmentFlag("ZABRUN2_NONINTERACTIVE"));
   GameStartOptions o;

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -18,6 +20,7 @@
 Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)
     : GameSurface(QSize(640, 480)), game_(game), wake_(std::move(wake)) {
   setWindowTitle("The Game");
+  setWindowIcon(gameIcon());
   setClient(this);
   // Boxes shown during creation centre on the screen the window will fill.
   if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->geometry());
@@ -35,13 +38,20 @@ Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)
   }
 }
 
+QIcon Cwm_MainWnd::gameIcon() {
+  // One picture a size, linked in as resources :/icons/<w>x<h>/apps/zabrun2.png.
+  QIcon icon;
+  QDirIterator it(":/icons", {"zabrun2.png"}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) icon.addFile(it.next());
+  return icon;
+}
+
 Cwm_MainWnd::~Cwm_MainWnd() {
   setClient(nullptr);
   game_.destroy();
 }
 
 bool Cwm_MainWnd::createGame(GameStartOptions o) {
-  o.window = this;
   o.presenter = this;
   o.loadGameMenu = [this] { loadGameMenu(); };
   return game_.create(o);

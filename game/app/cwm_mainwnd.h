@@ -13,6 +13,7 @@
 class GameApp;
 class OverlayMenuBar;
 class QAction;
+class QIcon;
 class QMenu;
 
 class Cwm_MainWnd : public GameSurface, public GameSurfaceClient, public FramePresenter {
@@ -22,6 +23,9 @@ class Cwm_MainWnd : public GameSurface, public GameSurfaceClient, public FramePr
   Cwm_MainWnd(GameApp& game, std::function<void()> wake);
   // The destroy handler: shutdown of every global object.
   ~Cwm_MainWnd() override;
+
+  // The game's icon at every size it is drawn in.
+  static QIcon gameIcon();
 
   // The creation handler, with the window, the presenter and the menu filled
   // into the options. False when creation failed or a fatal check

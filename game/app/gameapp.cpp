@@ -58,7 +58,7 @@ int startLevel(const std::string& fileName, int levelNumber) {
   // A retry of the same level keeps the last attempt's replay.
   if (!sameLevel && G.replay) G.replay->hasRecording = 0;
   if (!G.set->openSet(fileName)) return 0;
-  return G.set->loadLevel(levelNumber, *G.level, *G.levelStyle, *G.playing) ? 1 : 0;
+  return loadLevelForPlay(*G.set, levelNumber, *G.level, *G.levelStyle, *G.playing) ? 1 : 0;
 }
 
 void destroyGameObjects() {
@@ -91,7 +91,7 @@ bool GameApp::create(const GameStartOptions& o) {
   // 2. The program file must lie in the program folder.
   G.sys->scratchText = G.sys->programFolder + o.programFileName;
   if (o.programFileName.empty() || !isRegularFile(G.sys->scratchText)) {
-    gameUi().messageBox("Cannot find ZABRUN2.EXE in current directory.", "Error, Exiting",
+    gameUi().messageBox("Cannot find zabrun2 in current directory.", "Error, Exiting",
                         MsgIcon::Stop, true);
     gameUi().postQuit(1);
     return false;
@@ -118,11 +118,11 @@ bool GameApp::create(const GameStartOptions& o) {
   if (failed("Out of RAM for Base Process", G.root)) return false;
 
   // 8-11. Display, pages and sound device.
-  if (failed("Cannot Create DirectDraw", G.gfx->init(kPageCount))) return false;
-  if (failed("Cannot Set Display Mode", G.gfx->setDisplayMode(o.window, 640, 480, 16))) return false;
-  if (failed("Cannot Get Primary Surface", G.gfx->createPrimary(G.sys->bufferMode, o.window)))
+  if (failed("Cannot Create Display", G.gfx->init(kPageCount))) return false;
+  if (failed("Cannot Set Display Mode", G.gfx->setDisplayMode(640, 480, 16))) return false;
+  if (failed("Cannot Get Primary Surface", G.gfx->createPrimary(G.sys->bufferMode)))
     return false;
-  if (failed("Cannot Create DirectSound", G.sound->init(o.window, kEffectSlots))) return false;
+  if (failed("Cannot Create Sound Output", G.sound->init(kEffectSlots))) return false;
 
   // 12. The level objects, in this order.
   G.set = new (std::nothrow) SetCl;
@@ -263,7 +263,7 @@ void GameApp::gameStep() {
     if (G.levelStyle) G.levelStyle->reset();
     if (G.playing) G.playing->clear();
     if (G.update) G.update->reset();
-    if (G.gfx) G.gfx->flipToGdi();
+    if (G.gfx) G.gfx->showCurrentFrame();
     gameUi().messageBox("Invalid Level (or missing style file)", "ERROR Loading Level", MsgIcon::Stop,
                         true);
   }

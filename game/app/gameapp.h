@@ -15,8 +15,6 @@ struct GameStartOptions {
   std::string currentDirectory;
   // The program file that must lie in the program folder.
   std::string programFileName = "zabrun2";
-  // The main window, handed to the display and sound set-up (null headless).
-  void* window = nullptr;
   // Receives the presented frames.
   FramePresenter* presenter = nullptr;
   // Fills the window's game menu; nothing to do without a window.

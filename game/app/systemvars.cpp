@@ -1,6 +1,10 @@
 #include "game/app/systemvars.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "common/atomicfile.h"
 #include "common/bytes.h"
@@ -43,16 +47,18 @@ SystemVars::~SystemVars() {
 bool SystemVars::parseSettings(const std::vector<uint8_t>& b) {
   // The whole record must be present: version, eight ints, a counted name with
   // its terminating zero inside the counted bytes.
-  if (b.size() < 35 || b[0] != kSettingsVersion) return false;
-  size_t n = b[33];
-  if (n < 1 || b.size() < 34 + n) return false;
+  MemInStream in(b.data(), b.size());
+  const uint8_t version = in.u8();
+  int32_t v[8];
+  for (int32_t& x : v) x = in.s32();
+  const size_t n = in.u8();
+  char name[256];
+  if (!in.ok() || version != kSettingsVersion || n < 1 || !in.read(name, n)) return false;
   size_t len = 0;
-  while (len < n && b[34 + len] != 0) ++len;
+  while (len < n && name[len] != 0) ++len;
   if (len == n) return false;  // no terminating zero
-  auto i32 = [&](size_t off) { return static_cast<int32_t>(loadU32(&b[off])); };
-  auto flag = [](int v, int def) { return (v == 0 || v == 1) ? v : def; };
-  int fd = i32(1), bm = i32(5), mu = i32(9), so = i32(13), vs = i32(17), ss = i32(21),
-      ff = i32(25), fe = i32(29);
+  auto flag = [](int x, int def) { return (x == 0 || x == 1) ? x : def; };
+  const int fd = v[0], bm = v[1], mu = v[2], so = v[3], vs = v[4], ss = v[5], ff = v[6], fe = v[7];
   // Values out of range keep their defaults; the rest of the file still counts.
   if (fd == 1 || fd == 2) frameDivisor = fd;
   if (bm >= 2 && bm <= 7) bufferMode = bm;
@@ -62,7 +68,7 @@ bool SystemVars::parseSettings(const std::vector<uint8_t>& b) {
   if (ss == 2 || ss == 3) scrollSpeed = ss;
   fasterFade = flag(ff, fasterFade);
   fadeEffects = flag(fe, fadeEffects);
-  if (len <= kMaxUserName) userName.assign(reinterpret_cast<const char*>(&b[34]), len);
+  if (len <= kMaxUserName) userName.assign(name, len);
   return true;
 }
 
@@ -82,7 +88,28 @@ void SystemVars::loadSettings() {
   if (readWholeFile(scratchText, bytes, 4096)) parseSettings(bytes);
 }
 
+namespace {
+// Where the settings go: the file itself, or for a link the file it names
+// when that is a regular file inside the program folder (the link stays);
+// empty when a link names anything else.
+std::string settingsTarget(const std::string& path, const std::string& folder) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* file = ::realpath(path.c_str(), nullptr);
+  char* root = ::realpath(folder.c_str(), nullptr);
+  std::string target;
+  if (file && root && isRegularFile(file)) {
+    const std::string inside = withSlash(root);
+    if (std::string_view(file).starts_with(inside)) target = file;
+  }
+  std::free(file);
+  std::free(root);
+  return target;
+}
+}  // namespace
+
 bool SystemVars::saveSettings() {
   scratchText = programFolder + "zabrun2.cfg";
-  return writeFileAtomic(scratchText, settingsBytes());
+  const std::string target = settingsTarget(scratchText, programFolder);
+  return !target.empty() && writeFileAtomic(target, settingsBytes());
 }

@@ -129,15 +129,14 @@ int FloaterProcCl::run(BaseProcCl*) {
     if (p.sprite == 35) --sway;
     if (p.sprite == 32) ++sway;
   }
-  const int g = p.g();
-  const uint8_t m = level.terrainAt(p.x, p.y + g);
+  const uint8_t m = level.terrainAt(p.x, p.y + p.g());
   p.touchObjects(m, TERRAIN_OBJECT);
   int result = 0;
   if (solid(m)) {
     p.addChild(new (std::nothrow) WalkerProcCl(pib));
     result = PROC_REMOVE;
   } else {
-    p.y += g;
+    p.y += p.g();  // a gravity object just touched may have turned it
   }
   if (outOfLevel(p, level)) {
     pibbetSound(3, p);

@@ -1,5 +1,6 @@
 #include "game/creatures/pibbet.h"
 
+#include <algorithm>
 #include <new>
 
 #include "game/app/replay.h"
@@ -82,7 +83,9 @@ int PibbetProcCl::run(BaseProcCl*) {
     }
     bombTimer = -1;
   }
+  actedThisRun_.clear();
   const int result = runChildren();
+  actedThisRun_.clear();
   lastObject = currentObject;
   return result;
 }
@@ -223,7 +226,12 @@ void PibbetProcCl::touchObjects(int mask, int select) {
       BaseObjCl* object = n->object;
       if (object && object->contains(x, y)) {
         currentObject = object;
-        if (object != lastObject && object->act(this)) break;
+        const bool entered = object != lastObject &&
+                             std::find(actedThisRun_.begin(), actedThisRun_.end(), object) == actedThisRun_.end();
+        if (entered) {
+          actedThisRun_.push_back(object);
+          if (object->act(this)) break;
+        }
       }
       n = next;
     }

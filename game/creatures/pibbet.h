@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/process/baseproc.h"
 
@@ -111,4 +112,10 @@ class PibbetProcCl : public BaseProcCl {
   BaseObjCl* currentObject = nullptr;
   int id = 0;
   int bombTimer = 0;  // 0 none, 1..300 counting, -1 finished
+
+ private:
+  // Objects that acted on the pibbet during this run: a behaviour that moves
+  // more than once per run (the builder's two paces) touches them like
+  // lastObject, so an object acts once per entry.
+  std::vector<BaseObjCl*> actedThisRun_;
 };

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 #include "game/app/crash.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"
@@ -54,14 +54,14 @@ bool GraphicSystem::init(int pageCount) {
 void GraphicSystem::shutdown() {
   setActive(false);
   unlock();
-  if (deviceReady_) setDisplayMode(nullptr, -1, -1, -1);
+  if (deviceReady_) setDisplayMode(-1, -1, -1);
   for (size_t i = 0; i < pages_.size(); ++i) pages_[i].reset();
   pages_.clear();
   deviceReady_ = false;
   mode_ = 0;
 }
 
-bool GraphicSystem::setDisplayMode(void*, int width, int height, int depth) {
+bool GraphicSystem::setDisplayMode(int width, int height, int depth) {
   freePage(0);
   if (!deviceReady_) return false;
   if (width <= 0 || height <= 0 || depth <= 0) {
@@ -77,7 +77,7 @@ bool GraphicSystem::setDisplayMode(void*, int width, int height, int depth) {
   return true;
 }
 
-bool GraphicSystem::createPrimary(int requestedMode, void* window) {
+bool GraphicSystem::createPrimary(int requestedMode) {
   freePage(0);
   if (!deviceReady_ || mode_ == 0) return false;
   // Software pages never fail, so the chain ends at the first mode it tries.
@@ -100,11 +100,10 @@ bool GraphicSystem::createPrimary(int requestedMode, void* window) {
   }
   fillAlways(0, nullptr, 0);
   fillAlways(2, nullptr, 0);
-  attachWindowClipper(window);
   return true;
 }
 
-void GraphicSystem::flipToGdi() {
+void GraphicSystem::showCurrentFrame() {
   if (!deviceReady_ || mode_ == 0) return;
   if (presenter_ && valid(0)) presenter_->showFrame(*pages_[0]);
 }

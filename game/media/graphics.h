@@ -36,17 +36,13 @@ class GraphicSystem {
   // Device and display.
   bool init(int pageCount);
   void shutdown();
-  bool setDisplayMode(void* window, int width, int height, int depth);
+  bool setDisplayMode(int width, int height, int depth);
   // Builds the front and back pages for a buffer mode (2..7, with fallback).
-  bool createPrimary(int requestedMode, void* window);
+  bool createPrimary(int requestedMode);
   int bufferMode() const { return mode_; }
   void restoreAll() {}
   // Makes sure the current frame is shown before a dialog or box appears.
-  void flipToGdi();
-  bool attachWindowClipper(void*) { return pages_.size() > 0 && valid(0); }
-  // Blits to the front page go to a dialog control until attachWindowClipper
-  // binds them to the main window again.
-  bool attachControlClipper(void*) { return attachWindowClipper(nullptr); }
+  void showCurrentFrame();
 
   // Pages.
   // Pages above kMaxPagePixels (512 MiB) fail as "Cannot Create Surface".
@@ -56,7 +52,6 @@ class GraphicSystem {
   int duplicatePage(int index);
   void pageSize(int index, int& width, int& height) const;
   bool setColorKey(int index, uint16_t low, uint16_t high);
-  bool clipPageToBounds(int index) { return index != 0 && valid(index); }
   bool valid(int index) const;
   int pageCount() const { return static_cast<int>(pages_.size()); }
   // Direct access (presentation, tests, pixel loops of the locked page).

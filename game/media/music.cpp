@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/zlibx.h"
+#include "format/packedfile.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"
 #include "game/data/style.h"
@@ -57,24 +57,15 @@ std::string tempMidiPath() { return G.sys ? G.sys->programFolder + kTempMidiName
 // Reads and inflates the music record at `offset` of a style file.
 bool readMusicRecord(const std::string& styleFile, uint64_t offset, std::vector<uint8_t>& midi) {
   FileInStream in;
-  if (!in.open(styleFile) || !in.seek(offset)) return false;
-  if (in.u8() != 1 || !in.ok()) return false;
-  uint32_t c = in.u32();
-  uint32_t u = in.u32();
-  if (!in.ok() || c == 0 || c > kMaxMusicBytes || c > in.remaining() || u == 0 || u > kMaxMusicBytes)
-    return false;
-  std::vector<uint8_t> packed(c);
-  if (!in.read(packed.data(), c)) return false;
-  in.close();
-  return zInflateExact(packed.data(), packed.size(), u, midi);
+  return in.open(styleFile) && in.seek(offset) && readPackedRecord(in, midi, kMaxMusicBytes) && !midi.empty();
 }
 
 }  // namespace
 
 // ---- SoundSystem music operations -------------------------------------------
 
-bool SoundSystem::openMusic(const std::string& name, void* window) {
-  closeMusic(window);
+bool SoundSystem::openMusic(const std::string& name) {
+  closeMusic();
   if (!prepareSynth()) return false;
   std::vector<uint8_t> data;
   if (!readWholeFile(name, data, kMaxMusicBytes)) return false;
@@ -88,15 +79,15 @@ bool SoundSystem::openMusic(const std::string& name, void* window) {
   return true;
 }
 
-void SoundSystem::playMusic(void* window) {
+void SoundSystem::playMusic() {
   if (!musicOpen) return;
-  stopMusic(window);
+  stopMusic();
   // A finished player does not restart reliably: each play gets a new one.
   zaudio::AudioLock lock(device_.get());
   if (synth_ && synth_->load(musicData_.data(), musicData_.size()) && synth_->start()) musicPlaying = 1;
 }
 
-void SoundSystem::stopMusic(void*) {
+void SoundSystem::stopMusic() {
   if (!musicOpen || !musicPlaying) return;
   {
     zaudio::AudioLock lock(device_.get());
@@ -105,16 +96,16 @@ void SoundSystem::stopMusic(void*) {
   musicPlaying = 0;
 }
 
-int SoundSystem::musicStatus(void*) {
+int SoundSystem::musicStatus() {
   if (!musicOpen) return 0;
   if (!musicPlaying) return 1;
   zaudio::AudioLock lock(device_.get());
   return synth_ && synth_->playing() ? 2 : 3;
 }
 
-void SoundSystem::closeMusic(void* window) {
+void SoundSystem::closeMusic() {
   if (!musicOpen) return;
-  if (musicPlaying) stopMusic(window);
+  if (musicPlaying) stopMusic();
   {
     zaudio::AudioLock lock(device_.get());
     if (synth_) synth_->unload();
@@ -147,24 +138,24 @@ bool MusicCl::open() {
   std::vector<uint8_t> midi;
   if (!readMusicRecord(fileName, fileOffset, midi)) return false;
   if (!writeTempFile(temp, midi.data(), midi.size())) return false;
-  return G.sound->openMusic(temp, nullptr);
+  return G.sound->openMusic(temp);
 }
 
 void MusicCl::play() {
-  if (loaded && G.sound) G.sound->playMusic(nullptr);
+  if (loaded && G.sound) G.sound->playMusic();
 }
 
 void MusicCl::stop() {
-  if (loaded && G.sound) G.sound->stopMusic(nullptr);
+  if (loaded && G.sound) G.sound->stopMusic();
 }
 
 int MusicCl::status() {
   if (!loaded) return 4;
-  return G.sound ? G.sound->musicStatus(nullptr) : 0;
+  return G.sound ? G.sound->musicStatus() : 0;
 }
 
 void MusicCl::close() {
-  if (loaded && G.sound) G.sound->closeMusic(nullptr);
+  if (loaded && G.sound) G.sound->closeMusic();
   std::string temp = tempMidiPath();
   if (!temp.empty()) removeTempFile(temp);
 }

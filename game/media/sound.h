@@ -35,7 +35,7 @@ class SoundSystem {
 
   // Opens the audio device (falling back to a silent one) and makes
   // slotCount slots, limited to 10..1000. False when no device opens.
-  bool init(void* window, int slotCount);
+  bool init(int slotCount);
   // The same on the silent device only, never touching the sound card: for
   // tools and tests that load styles but play nothing aloud.
   bool initSilent(int slotCount);
@@ -47,13 +47,13 @@ class SoundSystem {
   // 0 = the play failed, 1 = played or nothing to do, 2 = the buffer was lost.
   int playEffect(int slot, int volume, int pan);
 
-  // Music (music.cpp). The window arguments are kept for the callers' sake.
-  bool openMusic(const std::string& fileName, void* window);
-  void playMusic(void* window);
-  void stopMusic(void* window);
+  // Music (music.cpp).
+  bool openMusic(const std::string& fileName);
+  void playMusic();
+  void stopMusic();
   // 0 not open, 1 open and not playing, 2 playing, 3 ended or stopped by itself.
-  int musicStatus(void* window);
-  void closeMusic(void* window);
+  int musicStatus();
+  void closeMusic();
 
   // Soundfont for the synthesiser; empty = ZAB_SOUNDFONT or the usual places.
   std::string soundFont;

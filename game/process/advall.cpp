@@ -31,7 +31,7 @@ void setStatusText(const char* text) {
   if (G.update) G.update->setStatus(text);
 }
 
-// Keys (virtual key codes).
+// Keys (the game's key codes, platform/qt/keycodes.h).
 enum : int {
   KEY_ENTER = 13,
   KEY_LEFT = 37,

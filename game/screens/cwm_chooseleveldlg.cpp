@@ -359,7 +359,7 @@ void Cwm_ChooseLevelDlg::accept() {
 int chooseLevel(QWidget* mainWindow) {
   if (!G.sys || !G.gfx) return 2;
   G.gfx->blit(2, nullptr, 0, nullptr, 0);
-  G.gfx->flipToGdi();
+  G.gfx->showCurrentFrame();
   Cwm_ChooseLevelDlg dialog(mainWindow);
   return execAbove(dialog) == QDialog::Accepted ? 1 : 2;
 }

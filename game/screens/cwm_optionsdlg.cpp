@@ -123,9 +123,9 @@ OptionsValues Cwm_OptionsDlg::values() const {
 int options(QWidget* mainWindow) {
   if (!G.sys || !G.gfx) return 2;
   G.gfx->blit(2, nullptr, 0, nullptr, 0);
-  G.gfx->flipToGdi();
+  G.gfx->showCurrentFrame();
   Cwm_OptionsDlg dialog(readOptions(), mainWindow);
   if (execAbove(dialog) != QDialog::Accepted) return 2;
-  applyOptions(dialog.values(), mainWindow);
+  applyOptions(dialog.values());
   return 1;
 }

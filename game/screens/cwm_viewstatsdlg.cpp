@@ -87,7 +87,7 @@ bool viewStatsAvailable() {
 int viewStats(QWidget* mainWindow) {
   if (!viewStatsAvailable()) return 2;
   G.gfx->blit(2, nullptr, 0, nullptr, 0);
-  G.gfx->flipToGdi();
+  G.gfx->showCurrentFrame();
   int result;
   {
     Cwm_ViewStatsLevelDlg dialog(mainWindow);

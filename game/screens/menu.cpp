@@ -11,7 +11,7 @@ MenuProcCl::MenuProcCl(int activeFlag) : BaseProcCl(activeFlag) {
   if (G.gfx) {
     // The shown picture stays on the back page while everything stands still.
     G.gfx->blit(2, nullptr, 0, nullptr, 0);
-    G.gfx->flipToGdi();
+    G.gfx->showCurrentFrame();
   }
   if (!gameUi().showMenuBar(true)) alive = 0;
 }

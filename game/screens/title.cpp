@@ -21,9 +21,8 @@ constexpr int kBottom = 500;
 
 TitleProcCl::TitleProcCl(int activeFlag) : BaseProcCl(activeFlag) {
   StyleCl* style = G.defaultStyle;
-  bool ok = style && style->loadSpriteSet(background, STY_IMAGES, 1);
-  crashCheck("Invalid Default Style File", ok ? 1 : 0, 0, 1);
-  ok = style && style->loadSpriteSet(fallers, STY_IMAGES, 6);
+  // One broken style is reported once.
+  bool ok = style && style->loadSpriteSet(background, STY_IMAGES, 1) && style->loadSpriteSet(fallers, STY_IMAGES, 6);
   crashCheck("Invalid Default Style File", ok ? 1 : 0, 0, 1);
   if (ok) crashCheck("Invalid Image in Default Style", fallers.detectSprites(6) ? 1 : 0, 0, 1);
   const uint16_t white = whitePixel();

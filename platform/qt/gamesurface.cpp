@@ -164,13 +164,13 @@ void GameSurface::keyPressEvent(QKeyEvent* e) {
   // Keys pressed with Alt are system keys and never reach the game; a press
   // that merges several auto-repeats is dropped.
   if (alt || e->count() != 1 || !client_) return;
-  if (int code = virtualKeyFor(e->key(), e->modifiers(), e->nativeScanCode())) client_->surfaceKey(code);
+  if (int code = gameKeyCodeFor(e->key(), e->modifiers(), e->nativeScanCode())) client_->surfaceKey(code);
 }
 
 void GameSurface::keyReleaseEvent(QKeyEvent* e) {
   // X11 sends a release before every auto-repeated press; only the real release counts.
   if (e->isAutoRepeat() || (e->modifiers() & Qt::AltModifier) || !client_) return;
-  if (int code = virtualKeyFor(e->key(), e->modifiers(), e->nativeScanCode()))
+  if (int code = gameKeyCodeFor(e->key(), e->modifiers(), e->nativeScanCode()))
     client_->surfaceKey(-code);
 }
 

@@ -1,7 +1,7 @@
 // The game's top-level window surface: a frameless window, full screen or
 // scaled by a whole factor, that shows a fixed-size logical picture in the
 // largest rectangle of its shape (black bars around it, nearest scaling) and
-// reports input in logical pixels and virtual-key codes to its client.
+// reports input in logical pixels and the game's key codes to its client.
 #pragma once
 
 #include <QImage>

@@ -56,8 +56,8 @@ class GameStep : public ::testing::Test {
     G.gfx = new GraphicSystem;
     G.gfx->setClock([this] { return clock; });
     ASSERT_TRUE(G.gfx->init(30));
-    ASSERT_TRUE(G.gfx->setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(G.gfx->createPrimary(2, nullptr));
+    ASSERT_TRUE(G.gfx->setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(G.gfx->createPrimary(2));
     G.gfx->setPresenter(&presenter);
     G.gfx->setFrameRate(60);
     G.root = new BaseProcCl(1);
@@ -117,7 +117,7 @@ TEST_F(GameStep, TheRealTitleHookStartsTheTitleScreen) {
   ASSERT_TRUE(app.stepIfDue());
   EXPECT_EQ(rootTypes(), (std::vector<int>{5, 39}));
   // This fixture loads no default style, which the title cannot do without.
-  ASSERT_FALSE(ui.boxes.empty());
+  ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Invalid Default Style File");
   EXPECT_TRUE(crashed());
 }

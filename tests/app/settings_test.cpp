@@ -259,3 +259,55 @@ TEST(ProgramFolder, SettingsAreReadFromTheFolderAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link in place of the settings file stays a link; the settings go to the
+// file it names only when that is a regular file inside the program folder.
+TEST(SettingsLink, IsKeptAndFollowedOnlyToARegularFileInTheProgramFolder) {
+  struct Case {
+    const char* what;
+    const char* linkTo;   // relative to the program folder
+    const char* written;  // the file that receives the settings, or null when refused
+  };
+  const Case cases[] = {
+      {"a file beside it", "real.cfg", "real.cfg"},
+      {"a file in a data folder", "Sets/real.cfg", "Sets/real.cfg"},
+      {"a link to a file beside it", "hop", "real.cfg"},
+      {"a file outside", "../outside/real.cfg", nullptr},
+      {"a folder inside", "Sets", nullptr},
+      {"nothing", "missing.cfg", nullptr},
+      {"a link to a file outside", "hop-out", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir top;
+    const std::string folder = top / "game";
+    std::filesystem::create_directories(folder + "/Sets");
+    std::filesystem::create_directories(top / "outside");
+    const std::vector<uint8_t> old{1, 2, 3};
+    for (const char* f : {"game/real.cfg", "game/Sets/real.cfg", "outside/real.cfg"}) writeBytes(top / f, old);
+    std::filesystem::create_symlink("real.cfg", folder + "/hop");
+    std::filesystem::create_symlink("../outside/real.cfg", folder + "/hop-out");
+    const std::string cfg = folder + "/zabrun2.cfg";
+    std::filesystem::create_symlink(c.linkTo, cfg);
+
+    SystemVars s(folder);
+    s.writeOnExit = false;
+    s.userName = "Linked";
+    EXPECT_EQ(s.saveSettings(), c.written != nullptr);
+    EXPECT_TRUE(std::filesystem::is_symlink(cfg));
+    EXPECT_EQ(std::filesystem::read_symlink(cfg), c.linkTo);
+    for (const char* f : {"game/real.cfg", "game/Sets/real.cfg", "outside/real.cfg"}) {
+      const bool target = c.written && std::string("game/") + c.written == f;
+      if (target) {
+        EXPECT_EQ(readBytes(top / f), s.settingsBytes()) << f;
+      } else {
+        EXPECT_EQ(readBytes(top / f), old) << f;
+      }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/missing.cfg"));
+  }
+}
+
+}  // namespace

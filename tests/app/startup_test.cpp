@@ -96,7 +96,7 @@ TEST_F(Startup, TheProgramFileMustBeARegularFileInTheProgramFolder) {
     if (c.found) {
       EXPECT_EQ(caseUi.boxes[0].text, "Invalid or Missing Default Style");
     } else {
-      EXPECT_EQ(caseUi.boxes, (std::vector<RecordedBox>{{"Cannot find ZABRUN2.EXE in current directory.",
+      EXPECT_EQ(caseUi.boxes, (std::vector<RecordedBox>{{"Cannot find zabrun2 in current directory.",
                                                          "Error, Exiting", MsgIcon::Stop, true}}));
       EXPECT_EQ(caseUi.quits, (std::vector<int>{1}));
       EXPECT_FALSE(fs::exists(d / "Styles"));

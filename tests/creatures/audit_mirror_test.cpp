@@ -111,7 +111,8 @@ class AuditMirror : public SimFixture {
     Trace t;
     std::vector<bool> done(s.actions.size(), false);
     for (int tick = 0; tick < s.ticks; ++tick) {
-      std::string line = "t" + std::to_string(tick);
+      std::string line = "t";
+      line += std::to_string(tick);
       for (size_t i = 0; i < s.actions.size(); ++i) {
         const Action& a = s.actions[i];
         PibbetProcCl* p = playing->findPibbet(a.pibbet);

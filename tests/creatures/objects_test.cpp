@@ -280,6 +280,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConstantEnding,
                                            EndingCase{"SplatPad", OBJ_SPLAT, PROC_SPLATTER, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A builder's stair step takes two paces in one run; an object whose area
+// holds both acts once, and another object entered on the second pace still
+// acts.
+TEST_F(ObjectsTest, ObjectsActOncePerEntryWithinOneRun) {
+  PibbetProcCl* p = walkerAt(100);  // walks to (101, 149)
+  ASSERT_TRUE(p->canAssign(SKILL_BUILDER));
+  p->assignSkill(SKILL_BUILDER);
+  // The stair step goes up to row 148 and paces to x 102, then 103.
+  sim::CountingObjCl* both = addObject({102, 140, 110, 148});
+  sim::CountingObjCl* second = addObject({103, 140, 110, 148});
+  tick(65);
+  ASSERT_EQ(p->x, 103);
+  ASSERT_EQ(p->y, 148);
+  EXPECT_EQ(both->acts, 1);
+  EXPECT_EQ(second->acts, 1);
+}
+
+TEST_F(ObjectsTest, ConstantExitTakesABuilderPacingThroughItOnce) {
+  PibbetProcCl* p = walkerAt(100);
+  PibbetProcCl* other = walkerAt(200);  // released, never saved
+  ASSERT_TRUE(p->canAssign(SKILL_BUILDER));
+  p->assignSkill(SKILL_BUILDER);
+  place<ConObjCl>(definition(4, OBJ_EXIT, {0, 0, 8, 8}), {102, 140});
+  tickUntil([&] { return p->findChild(PROC_EXITER) != nullptr; }, 100);
+  int exiters = 0;
+  for (ProcNode* n = p->firstChild(); n; n = p->nextChild(n)) exiters += n->proc->type() == PROC_EXITER;
+  EXPECT_EQ(exiters, 1);
+  EXPECT_EQ(playing->saved, 1);
+  EXPECT_EQ(soundCount(30), 1);
+  tickUntil([&] { return !inPlay(p); }, 100);
+  EXPECT_EQ(playing->saved, 1);
+  EXPECT_EQ(playing->released, 2);
+  EXPECT_TRUE(inPlay(other));
+}
+
 TEST_F(ObjectsTest, HarmlessAndHintObjectsOnlySound) {
   place<ConObjCl>(definition(4, OBJ_HARMLESS), {60, 145});
   place<ConHintObjCl>(definition(4, OBJ_HINT, {0, 0, 7, 7}, 0, 0, 0, 3, 31), {80, 145});
@@ -308,6 +343,47 @@ TEST_F(ObjectsTest, GravityForOneTurnsOnlyTheToucher) {
   EXPECT_EQ(p->gravityDown, 0);
   EXPECT_EQ(far->gravityDown, 1);
 }
+
+// A floater turned by a gravity object moves with its new gravity in the
+// same tick: one pixel back out of the area, then on the new way.
+struct FloatTurnCase {
+  const char* label;
+  int gravityDown;  // the floater's before the turn
+  int startY;
+  Placement object;  // a gravity-up object; flipped upside down it pulls down
+  int turnedAt, movedTo;
+};
+
+void PrintTo(const FloatTurnCase& c, std::ostream* os) { *os << c.label; }
+
+class FloatTurn : public ObjectsTest, public ::testing::WithParamInterface<FloatTurnCase> {};
+
+TEST_P(FloatTurn, MovesWithTheGravityItWasJustGiven) {
+  const FloatTurnCase& c = GetParam();
+  place<ConObjCl>(definition(4, OBJ_GRAVITY_UP), c.object);
+  PibbetProcCl* p = add(100, c.startY, 1, c.gravityDown);
+  p->assignSkill(SKILL_FLOATER);
+  std::vector<int> ys;
+  tickUntil(
+      [&] {
+        ys.push_back(p->y);
+        return p->gravityDown != c.gravityDown;
+      },
+      400);
+  ASSERT_NE(p->gravityDown, c.gravityDown);
+  ASSERT_GE(ys.size(), 2u);
+  EXPECT_EQ(type(p), PROC_FLOATER);
+  EXPECT_EQ(ys[ys.size() - 2], c.turnedAt);
+  EXPECT_EQ(p->y, c.movedTo);
+  // It never goes further into the area.
+  tick(20);
+  EXPECT_EQ(p->y - c.movedTo, c.gravityDown ? -10 : 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FloatTurn,
+                         ::testing::Values(FloatTurnCase{"Up", 1, 20, {95, 100}, 100, 99},
+                                           FloatTurnCase{"Down", 0, 140, {95, 60, 0, 1}, 67, 68}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ObjectsTest, AntiSplatPadSavesALongFall) {
   for (bool pad : {false, true}) {

@@ -99,7 +99,7 @@ inline ObjRecipe box(int type, int left, int top, int right, int bottom) {
 }
 
 struct LevelRecipe {
-  std::string header = kLevelHeaderText;
+  std::string header = kIdentificationText;
   // Version byte of each section, by directory entry (entry 1 unused).
   std::array<int, 8> versions{1, 1, 1, 1, 1, 1, 1, 1};
   std::string style = "Test.sty";
@@ -199,6 +199,18 @@ inline std::vector<uint8_t> buildLevel(const LevelRecipe& s) {
   w.patchU32(0, dir[1]);
   for (uint32_t e : dir) w.u32(e);
   return w.data();
+}
+
+// A level the game loads (style "Test.sty", no terrain) named `name`, with
+// zero bytes after it up to `size` bytes when it is shorter.
+inline std::vector<uint8_t> paddedLevel(const std::string& name, size_t size) {
+  LevelRecipe r;
+  r.name = name;
+  r.terrain = Page(r.width, r.height);
+  r.map = Page(r.width / 5, r.height / 5);
+  std::vector<uint8_t> bytes = buildLevel(r);
+  if (bytes.size() < size) bytes.resize(size, 0);
+  return bytes;
 }
 
 // A set file: the levels one after another (padding zero bytes after the
@@ -333,7 +345,7 @@ inline std::vector<uint8_t> buildStyle(const StyleRecipe& s) {
   std::array<uint32_t, 14> dir{};
   w.u32(0);
   dir[0] = static_cast<uint32_t>(w.size());
-  w.countedString(kLevelHeaderText);
+  w.countedString(kIdentificationText);
   dir[1] = static_cast<uint32_t>(w.size());
   w.countedString(s.name);
   dir[2] = static_cast<uint32_t>(w.size());

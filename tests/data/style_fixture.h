@@ -26,12 +26,12 @@ class StyleSystems {
     G.sys = sys.get();
     gfx = std::make_unique<GraphicSystem>();
     ASSERT_TRUE(gfx->init(30));
-    ASSERT_TRUE(gfx->setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(gfx->createPrimary(2, nullptr));
+    ASSERT_TRUE(gfx->setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(gfx->createPrimary(2));
     gfx->setActive(true);
     G.gfx = gfx.get();
     sound = std::make_unique<SoundSystem>();
-    sound->init(nullptr, 64);
+    sound->init(64);
     G.sound = sound.get();
   }
 

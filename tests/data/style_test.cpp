@@ -342,11 +342,15 @@ TEST_F(StyleTest, LinksAreFollowedInsideTheStylesFolderWithoutCycles) {
 }
 
 TEST_F(StyleTest, LinkChainsEndAtEightLinks) {
+  auto name = [](int i) {
+    std::string n = "L";
+    n += std::to_string(i);
+    return n + ".sty";
+  };
   for (int links : {8, 9}) {
     SCOPED_TRACE(links);
-    for (int i = 0; i < links; ++i)
-      write("L" + std::to_string(i) + ".sty", linkStyle("L" + std::to_string(i + 1) + ".sty"));
-    write("L" + std::to_string(links) + ".sty", leafStyle());
+    for (int i = 0; i < links; ++i) write(name(i), linkStyle(name(i + 1)));
+    write(name(links), leafStyle());
     StyleCl s;
     ASSERT_TRUE(s.open("L0.sty", 0));
     EXPECT_EQ(s.loadSpriteSet(set, STY_STANDARDS), links <= StyleCl::kMaxLinks);

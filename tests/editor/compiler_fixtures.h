@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,17 +188,17 @@ inline std::vector<uint8_t> makeWav(int samples, int rate = 11025) {
 
 // A standard MIDI file of format 0 playing a few notes.
 inline std::vector<uint8_t> makeMidi(int notes = 4) {
-  std::vector<uint8_t> track;
+  std::vector<uint8_t> v = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k'};
+  const uint32_t length = static_cast<uint32_t>(notes) * 8 + 4;
+  for (int shift = 24; shift >= 0; shift -= 8) v.push_back(static_cast<uint8_t>(length >> shift));
+  auto add = [&v](std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) v.push_back(b);
+  };
   for (int i = 0; i < notes; ++i) {
     uint8_t key = static_cast<uint8_t>(60 + i);
-    track.insert(track.end(), {0x00, 0x90, key, 0x64, 0x60, 0x80, key, 0x40});
+    add({0x00, 0x90, key, 0x64, 0x60, 0x80, key, 0x40});
   }
-  track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-  std::vector<uint8_t> v = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k'};
-  uint32_t n = static_cast<uint32_t>(track.size());
-  v.insert(v.end(), {static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
-                     static_cast<uint8_t>(n)});
-  v.insert(v.end(), track.begin(), track.end());
+  add({0x00, 0xFF, 0x2F, 0x00});
   return v;
 }
 

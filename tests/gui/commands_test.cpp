@@ -283,8 +283,8 @@ class Options : public ::testing::Test {
  protected:
   void SetUp() override {
     G.ui = &ui;
-    ASSERT_TRUE(box.gfx.setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(box.gfx.createPrimary(2, nullptr));
+    ASSERT_TRUE(box.gfx.setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(box.gfx.createPrimary(2));
   }
   void TearDown() override { G.ui = nullptr; }
 
@@ -296,7 +296,7 @@ TEST_F(Options, TheDialogShowsTheSettingsAndTheBufferModeReached) {
   SystemVars& s = *box.sys;
   s.soundOn = 0, s.musicOn = 1, s.frameDivisor = 1, s.waitVSync = 0, s.scrollSpeed = 3, s.fasterFade = 1;
   s.fadeEffects = 0, s.userName = "Player One", s.bufferMode = 3;
-  ASSERT_TRUE(box.gfx.createPrimary(3, nullptr));
+  ASSERT_TRUE(box.gfx.createPrimary(3));
   const OptionsValues v = readOptions();
   EXPECT_EQ(v.soundOn, 0);
   EXPECT_EQ(v.musicOn, 1);
@@ -317,7 +317,7 @@ TEST_F(Options, OkStoresEverySettingAndSetsTheFrameRate) {
   OptionsValues v = readOptions();
   v.soundOn = 0, v.frameChoice = 0, v.waitVSync = 0, v.slowerScroll = 1, v.fasterFade = 1, v.fadeEffects = 0;
   v.userName = "Someone";
-  applyOptions(v, nullptr);
+  applyOptions(v);
   const SystemVars& s = *box.sys;
   EXPECT_EQ(s.soundOn, 0);
   EXPECT_EQ(s.frameDivisor, 1);
@@ -329,7 +329,7 @@ TEST_F(Options, OkStoresEverySettingAndSetsTheFrameRate) {
   EXPECT_EQ(s.userName, "Someone");
 
   v.frameChoice = 1, v.slowerScroll = 0;
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(s.frameDivisor, 2);
   EXPECT_EQ(box.gfx.framePeriod(), 33);
   EXPECT_EQ(s.scrollSpeed, 2);
@@ -340,12 +340,12 @@ TEST_F(Options, TheFrontPageIsRebuiltOnlyForAnotherBufferMode) {
   box.gfx.page(0)->set(5, 5, marker);
   OptionsValues v = readOptions();
   ASSERT_EQ(v.bufferChoice, 0);
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(box.gfx.page(0)->at(5, 5), marker);
 
   // "Triple Buffer (ram)": the saved setting says 3, the display reaches 4.
   v.bufferChoice = 1;
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(box.sys->bufferMode, 3);
   EXPECT_EQ(box.gfx.bufferMode(), 4);
   EXPECT_EQ(box.gfx.page(0)->at(5, 5), 0);
@@ -354,12 +354,12 @@ TEST_F(Options, TheFrontPageIsRebuiltOnlyForAnotherBufferMode) {
   // Choosing what the display shows now changes nothing, not even the setting.
   box.gfx.page(0)->set(5, 5, marker);
   v.bufferChoice = 2;
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(box.sys->bufferMode, 3);
   EXPECT_EQ(box.gfx.page(0)->at(5, 5), marker);
 
   v.bufferChoice = 4;  // "Single Buffer (vid)": mode 6 ends as 7
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(box.sys->bufferMode, 6);
   EXPECT_EQ(box.gfx.bufferMode(), 7);
 }
@@ -367,7 +367,7 @@ TEST_F(Options, TheFrontPageIsRebuiltOnlyForAnotherBufferMode) {
 TEST_F(Options, ALongUserNameIsCutToFortyFiveCharacters) {
   OptionsValues v = readOptions();
   v.userName = std::string(60, 'n');
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(box.sys->userName, std::string(45, 'n'));
 }
 
@@ -395,12 +395,12 @@ TEST_F(Options, SwitchingMusicOnTheTitleScreenStopsAndRestartsTheTitlePiece) {
 
   OptionsValues v = readOptions();
   v.musicOn = 0;
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(s.musicOn, 0);
   EXPECT_EQ(sound.musicPlaying, 0);
   EXPECT_EQ(sound.musicOpen, 0);
   v.musicOn = 1;
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(sound.musicPlaying, 1);
 
   // On the intro screen there is neither title nor level music to switch.
@@ -408,9 +408,9 @@ TEST_F(Options, SwitchingMusicOnTheTitleScreenStopsAndRestartsTheTitlePiece) {
   root.removeChild(title);
   root.addChild(new TypedProc(6));
   v.musicOn = 0;
-  applyOptions(v, nullptr);
+  applyOptions(v);
   v.musicOn = 1;
-  applyOptions(v, nullptr);
+  applyOptions(v);
   EXPECT_EQ(s.musicOn, 1);
   EXPECT_EQ(sound.musicPlaying, 0);
 

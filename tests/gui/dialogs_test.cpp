@@ -55,8 +55,8 @@ class OptionsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     guiApp();
-    ASSERT_TRUE(box.gfx.setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(box.gfx.createPrimary(2, nullptr));
+    ASSERT_TRUE(box.gfx.setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(box.gfx.createPrimary(2));
     SystemVars& s = *box.sys;
     s.soundOn = 1, s.musicOn = 0, s.fadeEffects = 1, s.frameDivisor = 2, s.waitVSync = 1;
     s.scrollSpeed = 2, s.fasterFade = 0, s.userName = "Anonymous";
@@ -67,7 +67,7 @@ class OptionsDialog : public ::testing::Test {
 
 TEST_F(OptionsDialog, TheControlsShowTheSettings) {
   box.sys->bufferMode = 6;
-  ASSERT_TRUE(box.gfx.createPrimary(6, nullptr));
+  ASSERT_TRUE(box.gfx.createPrimary(6));
   withModal([] { return options(nullptr); },
             [](QDialog& d) {
               EXPECT_EQ(d.windowTitle(), "Change Options");
@@ -209,7 +209,7 @@ class ViewStats : public ::testing::Test {
       bytes = lb::buildSet("The Castle", levels);
     }
     return box.write(file.ends_with(".lev") ? "Levels" : "Sets", file, bytes) && set.openSet(file) &&
-           set.loadLevel(number, level, style, *play);
+           loadLevelForPlay(set, number, level, style, *play);
   }
 
   lb::Sandbox box;

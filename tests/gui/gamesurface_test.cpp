@@ -68,7 +68,7 @@ TEST(KeyCodes, QtKeysBecomeVirtualKeyCodes) {
       {Qt::Key_Z, {}, 90},         {Qt::Key_F1, {}, 112},        {Qt::Key_Alt, {}, 0},
       {Qt::Key_F10, {}, 0},        {Qt::Key_Adiaeresis, {}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(virtualKeyFor(c.key, c.mods), c.code) << c.key;
+  for (const Case& c : cases) EXPECT_EQ(gameKeyCodeFor(c.key, c.mods), c.code) << c.key;
 }
 
 TEST(KeyCodes, DigitAndLetterKeysTheQtKeyDoesNotNameGoByTheirPlace) {
@@ -99,7 +99,7 @@ TEST(KeyCodes, DigitAndLetterKeysTheQtKeyDoesNotNameGoByTheirPlace) {
       {Qt::Key_Exclam, {}, 0, 0},                      // no native code
       {Qt::Key_Asterisk, Qt::KeypadModifier, 17, 0},   // keypad keys never
   };
-  for (const Case& c : cases) EXPECT_EQ(virtualKeyFor(c.key, c.mods, c.scanCode), c.code) << c.scanCode;
+  for (const Case& c : cases) EXPECT_EQ(gameKeyCodeFor(c.key, c.mods, c.scanCode), c.code) << c.scanCode;
 }
 
 class RecordingClient : public GameSurfaceClient {

@@ -2,6 +2,8 @@
 // and shortcuts, the menu bar over the picture, accelerators that work with
 // the menu hidden and obey the enable rules, and the states an opened menu shows.
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -85,6 +87,22 @@ TEST_F(MainWindow, EveryCommandIsAWindowActionWithItsTextAndAccelerator) {
       }
   }
   EXPECT_EQ(placed, 11);
+}
+
+TEST_F(MainWindow, ShowsTheGameIconDrawnAtEachIconSize) {
+  const QIcon icon = wnd->windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    // The picture of that size itself, not another one scaled: a rounded
+    // tile with see-through corners and an opaque middle.
+    const QImage img = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(img.size(), QSize(size, size));
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(size - 1, size - 1)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(size / 2, size / 2)), 255);
+  }
 }
 
 TEST_F(MainWindow, TheMenuBarLiesOverThePictureWhileAttached) {

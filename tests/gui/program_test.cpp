@@ -125,7 +125,7 @@ TEST_F(Program, WithoutTheProgramFileInTheFolderItStopsAtOnce) {
   GameRun r = runGame(kProgram, dir);
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("Error, Exiting: Cannot find ZABRUN2.EXE in current directory.\n"), std::string::npos)
+  EXPECT_NE(r.err.find("Error, Exiting: Cannot find zabrun2 in current directory.\n"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.err.find("Crash Message"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "Styles"));

@@ -14,8 +14,8 @@ class GraphicsTest : public ::testing::Test {
   void SetUp() override {
     gfx.setClock([this] { return clock; });
     ASSERT_TRUE(gfx.init(30));
-    ASSERT_TRUE(gfx.setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(gfx.createPrimary(2, nullptr));
+    ASSERT_TRUE(gfx.setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(gfx.createPrimary(2));
     gfx.setActive(true);
     G.gfx = &gfx;
   }

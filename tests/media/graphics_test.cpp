@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "common/test_image_encoder.h"
+#include "format/test_image_encoder.h"
 #include "game/app/crash.h"
 #include "game/app/systemvars.h"
 #include "game/app/ui.h"
@@ -117,7 +117,7 @@ TEST_F(GraphicsTest, BufferModeRequestsFallBackAsOnAMachineWhereAllWork) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
     fillPage(page(2), nullptr, 0x1111);
-    ASSERT_TRUE(gfx.createPrimary(c.request, nullptr));
+    ASSERT_TRUE(gfx.createPrimary(c.request));
     EXPECT_EQ(gfx.bufferMode(), c.reached);
     for (int p : {0, 2}) {
       ASSERT_TRUE(gfx.valid(p));
@@ -134,7 +134,7 @@ TEST_F(GraphicsTest, BufferModeRequestsFallBackAsOnAMachineWhereAllWork) {
 
 TEST_F(GraphicsTest, FreeingTheFrontPageTakesTheBackPageInEveryMode) {
   for (int request : {2, 4, 5, 7}) {
-    ASSERT_TRUE(gfx.createPrimary(request, nullptr));
+    ASSERT_TRUE(gfx.createPrimary(request));
     EXPECT_TRUE(gfx.freePage(0));
     EXPECT_FALSE(gfx.valid(0));
     EXPECT_FALSE(gfx.valid(2)) << request;
@@ -146,20 +146,20 @@ TEST_F(GraphicsTest, FreeingTheFrontPageTakesTheBackPageInEveryMode) {
 }
 
 TEST_F(GraphicsTest, CreatePrimaryNeedsTheDisplayModeAndAKnownRequest) {
-  EXPECT_FALSE(gfx.createPrimary(8, nullptr));
+  EXPECT_FALSE(gfx.createPrimary(8));
   EXPECT_FALSE(gfx.valid(0));
   EXPECT_FALSE(gfx.present(false));
-  ASSERT_TRUE(gfx.setDisplayMode(nullptr, -1, -1, -1));
+  ASSERT_TRUE(gfx.setDisplayMode(-1, -1, -1));
   EXPECT_EQ(gfx.bufferMode(), 0);
-  EXPECT_FALSE(gfx.createPrimary(2, nullptr));
-  ASSERT_TRUE(gfx.setDisplayMode(nullptr, 640, 480, 16));
+  EXPECT_FALSE(gfx.createPrimary(2));
+  ASSERT_TRUE(gfx.setDisplayMode(640, 480, 16));
   EXPECT_EQ(gfx.bufferMode(), 1);
-  EXPECT_TRUE(gfx.createPrimary(3, nullptr));
+  EXPECT_TRUE(gfx.createPrimary(3));
   EXPECT_EQ(gfx.bufferMode(), 4);
 
   GraphicSystem none;
-  EXPECT_FALSE(none.setDisplayMode(nullptr, 640, 480, 16));
-  EXPECT_FALSE(none.createPrimary(2, nullptr));
+  EXPECT_FALSE(none.setDisplayMode(640, 480, 16));
+  EXPECT_FALSE(none.createPrimary(2));
 }
 
 TEST_F(GraphicsTest, OnlyOnePageIsLocked) {

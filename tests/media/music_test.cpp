@@ -232,24 +232,24 @@ TEST_F(MusicTest, OpenPlayStopClose) {
 }
 
 TEST_F(MusicTest, DeviceOperationsFollowTheStateTable) {
-  sound.playMusic(nullptr);
+  sound.playMusic();
   EXPECT_EQ(sound.musicPlaying, 0) << "play on a closed device does nothing";
-  EXPECT_EQ(sound.musicStatus(nullptr), 0);
-  sound.stopMusic(nullptr);
-  sound.closeMusic(nullptr);
+  EXPECT_EQ(sound.musicStatus(), 0);
+  sound.stopMusic();
+  sound.closeMusic();
 
   Bytes tune = makeTune();
   std::string file = (folder / "t.mid").string();
   ASSERT_TRUE(writeTempFile(file, tune.data(), tune.size()));
-  ASSERT_TRUE(sound.openMusic(file, nullptr));
-  EXPECT_EQ(sound.musicStatus(nullptr), 1);
-  sound.playMusic(nullptr);
-  EXPECT_EQ(sound.musicStatus(nullptr), 2);
+  ASSERT_TRUE(sound.openMusic(file));
+  EXPECT_EQ(sound.musicStatus(), 1);
+  sound.playMusic();
+  EXPECT_EQ(sound.musicStatus(), 2);
   // Opening again closes first.
-  ASSERT_TRUE(sound.openMusic(file, nullptr));
+  ASSERT_TRUE(sound.openMusic(file));
   EXPECT_EQ(sound.musicPlaying, 0);
-  EXPECT_EQ(sound.musicStatus(nullptr), 1);
-  EXPECT_FALSE(sound.openMusic((folder / "none.mid").string(), nullptr));
+  EXPECT_EQ(sound.musicStatus(), 1);
+  EXPECT_FALSE(sound.openMusic((folder / "none.mid").string()));
   EXPECT_EQ(sound.musicOpen, 0);
 }
 
@@ -430,7 +430,7 @@ TEST(MusicWithoutSoundfont, IsSilentNotFatal) {
   fs::create_directories(sys.programFolder);
   SoundSystem sound;
   sound.soundFont = "/nonexistent/none.sf2";
-  ASSERT_TRUE(sound.init(nullptr, 41));
+  ASSERT_TRUE(sound.init(41));
   EXPECT_FALSE(sound.prepareSynth());
   G.sys = &sys;
   G.sound = &sound;

@@ -27,7 +27,7 @@ class SoundSystemTest : public ::testing::Test {
     sys = std::make_unique<SystemVars>(folder.string());
     sys->writeOnExit = false;
     G.sys = sys.get();
-    ASSERT_TRUE(sound.init(nullptr, 41));
+    ASSERT_TRUE(sound.init(41));
     G.sound = &sound;
   }
   void TearDown() override {

@@ -18,7 +18,7 @@ TEST_F(SoundSystemTest, InitClampsTheSlotCount) {
     int asked, made;
   } cases[] = {{5, 10}, {10, 10}, {41, 41}, {kGameEffectSlots, 82}, {1000, 1000}, {5000, 1000}, {-3, 10}};
   for (auto c : cases) {
-    ASSERT_TRUE(sound.init(nullptr, c.asked));
+    ASSERT_TRUE(sound.init(c.asked));
     EXPECT_EQ(sound.slotCount, c.made) << c.asked;
     EXPECT_EQ(sound.enabled, 1);
     EXPECT_EQ(sound.ready, 1);
@@ -39,7 +39,7 @@ TEST_F(SoundSystemTest, FallsBackToTheDummyDriver) {
   const char* old = std::getenv("SDL_AUDIODRIVER");
   std::string saved = old ? old : "";
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  bool ok = sound.init(nullptr, 41);
+  bool ok = sound.init(41);
   if (old)
     ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
@@ -94,7 +94,7 @@ TEST_F(SoundSystemTest, LoadAndPlayResults) {
 }
 
 TEST_F(SoundSystemTest, FullTableRefusesTheLoad) {
-  ASSERT_TRUE(sound.init(nullptr, 10));
+  ASSERT_TRUE(sound.init(10));
   Bytes wave = monoWave16({1, 2});
   for (int i = 0; i < 10; ++i) ASSERT_EQ(sound.loadEffect(wave.data(), wave.size()), i);
   EXPECT_EQ(sound.loadEffect(wave.data(), wave.size()), -1);

@@ -152,8 +152,8 @@ class TestObjCl : public BaseObjCl {
 class DrawFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(box.gfx.setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(box.gfx.createPrimary(7, nullptr));
+    ASSERT_TRUE(box.gfx.setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(box.gfx.createPrimary(7));
     fillGlyphMap();
     box.sys->frameDivisor = 1;
     G.ui = &ui;
@@ -205,7 +205,7 @@ class DrawFixture : public ::testing::Test {
     ASSERT_TRUE(box.write("Levels", "test.lev", lb::buildLevel(recipe)));
     set.reset();  // the file may have been opened before with other contents
     ASSERT_TRUE(set.openSet("test.lev"));
-    ASSERT_TRUE(set.loadLevel(1, level, style, *play));
+    ASSERT_TRUE(loadLevelForPlay(set, 1, level, style, *play));
     for (int f = 0; f < 4; ++f) level.standardSprites.sprites[91 + f].setHotspot(kMarkerHotX, kMarkerHotY);
     for (SpriteCl& sp : level.pibbetSprites.sprites) sp.setHotspot(kPibbetHotX, kPibbetHotY);
     update.reset();

@@ -127,8 +127,8 @@ class FramePresenterLog : public FramePresenter {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(box.gfx.setDisplayMode(nullptr, 640, 480, 16));
-    ASSERT_TRUE(box.gfx.createPrimary(2, nullptr));
+    ASSERT_TRUE(box.gfx.setDisplayMode(640, 480, 16));
+    ASSERT_TRUE(box.gfx.createPrimary(2));
     box.gfx.setPresenter(&presenter);
     box.gfx.setFrameRate(0);
     box.sys->frameDivisor = 1;
@@ -184,7 +184,7 @@ class ScreenTest : public ::testing::Test {
     ASSERT_TRUE(box.write(name.ends_with(".lev") ? "Levels" : "Sets", name, bytes));
     set.reset();  // a name that is open already would not be read again
     ASSERT_TRUE(set.openSet(name));
-    ASSERT_TRUE(set.loadLevel(number, level, levelStyle, *playing));
+    ASSERT_TRUE(loadLevelForPlay(set, number, level, levelStyle, *playing));
   }
 
   // Runs p (as a child of the root would be) until it answers PROC_REMOVE;

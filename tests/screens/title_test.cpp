@@ -199,11 +199,12 @@ TEST_F(TitleTest, ClosingEndsTheScreenOnBlack) {
   EXPECT_EQ(freeWorkPages(), before + 2);  // both sheets released
 }
 
+// However many images are missing, the style is reported once.
 TEST_F(TitleTest, MissingImagesAreFatal) {
-  for (int missing : {1, 6}) {
-    SCOPED_TRACE(missing);
+  for (std::vector<int> missing : std::vector<std::vector<int>>{{1}, {6}, {1, 6}}) {
+    SCOPED_TRACE(missing.size() == 2 ? "both" : std::to_string(missing[0]));
     auto images = scrtest::defaultImages();
-    images.erase(missing);
+    for (int m : missing) images.erase(m);
     writeDefaultStyle(images);
     ui.boxes.clear();
     TitleProcCl title(1);

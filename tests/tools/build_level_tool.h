@@ -29,7 +29,10 @@ inline std::string text(const std::string& path) {
 
 inline Run zabtool(const std::string& scratch, const std::vector<std::string>& args) {
   std::string cmd = quoted(std::string(ZAB_PROGRAM_DIR) + "/zabtool");
-  for (const std::string& a : args) cmd += " " + quoted(a);
+  for (const std::string& a : args) {
+    cmd += ' ';
+    cmd += quoted(a);
+  }
   const std::string out = scratch + "/stdout.txt", err = scratch + "/stderr.txt";
   cmd += " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
   Run r;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -83,6 +84,45 @@ bool startsWith(const std::vector<uint8_t>& d, const char* s, size_t at = 0) {
 
 uint16_t le16(const std::vector<uint8_t>& d, size_t at) { return static_cast<uint16_t>(d[at] | (d[at + 1] << 8)); }
 
+// The bundled styles and how many of their first terrain pieces and object
+// definitions the bundled levels were built with: those are placed by index,
+// so their shapes and geometry must never change. The building kit starts
+// right after the old pieces.
+struct BundledStyle {
+  std::string file;
+  int oldPieces, oldObjects;
+  uint64_t pieceShapes, objectGeometry;  // fingerprints of those
+};
+const BundledStyle kBundled[] = {
+    {"Default.sty", 27, 19, 16133385261336466523ull, 363631780919663875ull},
+    {"orig-dirt.sty", 27, 9, 3798666507380835367ull, 2076795671580023972ull},
+    {"orig-columns.sty", 29, 7, 5946003358472719744ull, 18153901429374201297ull},
+    {"orig-pink.sty", 27, 8, 105089570139240792ull, 18081807549764856876ull},
+    {"orig-fire.sty", 27, 7, 9587669865462985021ull, 4300502487472858263ull},
+    {"orig-blue.sty", 27, 6, 8218103886838776198ull, 653343188888173556ull},
+};
+
+// Pieces of the kit, counted from its start.
+enum Kit : int {
+  FILL64x32, FILL64, TOP32, TOP64x32, TOP_LEFT, TOP_RIGHT, LEFT, RIGHT, UNDER, UNDER_LEFT, UNDER_RIGHT, LEDGE64,
+  LEDGE_LEFT, LEDGE_RIGHT, WALL, WALL_TOP, SLOPE_UP, SLOPE_DOWN, GENTLE_UP, GENTLE_DOWN, TRIM_TOP, TRIM_UNDER,
+  TRIM_LEFT, TRIM_RIGHT,
+};
+constexpr int kFill32 = 2, kSlab64x12 = 4, kWall16x64 = 9;  // old pieces
+
+struct Fnv {
+  uint64_t h = 1469598103934665603ull;
+  void add(uint64_t v) {
+    for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
+  }
+};
+
+// Colour distance of two 5-6-5 pixels, in 8-bit steps summed over the channels.
+int distance(uint16_t a, uint16_t b) {
+  return std::abs(((a >> 11) & 31) - ((b >> 11) & 31)) * 8 + std::abs(((a >> 5) & 63) - ((b >> 5) & 63)) * 4 +
+         std::abs((a & 31) - (b & 31)) * 8;
+}
+
 }  // namespace
 
 class ContentTest : public ::testing::Test, public StyleSystems {
@@ -114,6 +154,53 @@ class ContentTest : public ::testing::Test, public StyleSystems {
     int x = spr(i).hotX + dx, y = spr(i).hotY + dy;
     if (x < 0 || y < 0 || x >= spr(i).width() || y >= spr(i).height()) return 0;
     return px(i, x, y);
+  }
+
+  // The editor's terrain pieces (directory entry 8), read as the game reads
+  // its sets; the section's only records are "Metal:" ranges.
+  void loadGraphics(const std::string& file, std::set<int>& metal) {
+    ASSERT_TRUE(style.open(file, 0)) << file;
+    ASSERT_TRUE(style.openStream());
+    ASSERT_TRUE(style.readDirectory());
+    FileInStream& in = style.stream;
+    ASSERT_TRUE(in.seek(style.directory[8]));
+    ASSERT_EQ(in.u8(), 1) << file << ": the graphics are not in the file";
+    ASSERT_TRUE(set.readImage(in) && set.readSprites(in)) << file;
+    ASSERT_EQ(in.u8(), 1);
+    int records = in.u16();
+    in.u16();
+    for (int r = 0; r < records && in.ok(); ++r) {
+      ASSERT_EQ(in.u8(), 20) << file << ": a graphics record that is not metal";
+      int first = in.u16(), last = in.u16();
+      for (int i = first; i <= last; ++i) metal.insert(i);
+    }
+    ASSERT_TRUE(in.ok()) << file;
+    style.closeStream();
+  }
+
+  // Mean colour step from line i of sprite a to line j of sprite b: columns
+  // when a lies beside b, rows when a lies above b.
+  double step(int a, int i, int b, int j, bool beside) const {
+    int n = beside ? std::min(spr(a).height(), spr(b).height()) : std::min(spr(a).width(), spr(b).width());
+    long sum = 0;
+    for (int k = 0; k < n; ++k) sum += beside ? distance(px(a, i, k), px(b, j, k)) : distance(px(a, k, i), px(b, k, j));
+    return double(sum) / std::max(1, n);
+  }
+  double biggestInnerStep(int a, bool beside) const {
+    int lines = beside ? spr(a).width() : spr(a).height();
+    double m = 0;
+    for (int i = 0; i + 1 < lines; ++i) m = std::max(m, step(a, i, a, i + 1, beside));
+    return m;
+  }
+  // The solid pixels of the sprites first..last with their sizes.
+  uint64_t shapes(int first, int last) const {
+    Fnv f;
+    for (int i = first; i <= last; ++i) {
+      f.add(static_cast<uint64_t>(spr(i).width()) << 16 | static_cast<uint64_t>(spr(i).height()));
+      for (int y = 0; y < spr(i).height(); ++y)
+        for (int x = 0; x < spr(i).width(); ++x) f.add(px(i, x, y) != 0);
+    }
+    return f.h;
   }
 
   StyleCl style;
@@ -235,9 +322,10 @@ TEST_F(ContentTest, PibbetFramesStandOnTheirFeet) {
       for (int x = 0; x < s.width() && !drawn; ++x) drawn = px(i, x, y) != 0;
     EXPECT_TRUE(drawn);
   }
-  // Frames meant to move must differ from their neighbours: walker, blocker,
-  // digger, basher and miner.
-  for (auto [first, last] : std::vector<std::pair<int, int>>{{0, 7}, {72, 87}, {150, 165}, {166, 197}, {198, 221}}) {
+  // Frames meant to move must differ from their neighbours: walker, climber,
+  // blocker, digger, basher and miner.
+  for (auto [first, last] :
+       std::vector<std::pair<int, int>>{{0, 7}, {12, 19}, {72, 87}, {150, 165}, {166, 197}, {198, 221}}) {
     int changes = 0;
     for (int i = first; i < last; ++i) {
       bool same = spr(i).width() == spr(i + 1).width() && spr(i).height() == spr(i + 1).height();
@@ -249,30 +337,135 @@ TEST_F(ContentTest, PibbetFramesStandOnTheirFeet) {
   }
 }
 
-TEST_F(ContentTest, DefaultStyleDefinesEveryObjectKind) {
-  load("Default.sty", STY_OBJECTS);
-  std::set<std::pair<int, int>> kinds;
-  for (int d = 0; d < set.objectCount; ++d) {
-    const StyObjCl& o = set.objects[static_cast<size_t>(d)];
-    SCOPED_TRACE("definition " + std::to_string(d));
-    kinds.insert({o.kind, o.subtype});
-    ASSERT_GE(o.firstFrame, 0);
-    ASSERT_LT(o.lastFrame, set.spriteCount);
-    ASSERT_LE(o.firstFrame, o.lastFrame);
-    for (int f = o.firstFrame; f <= o.lastFrame; ++f) {
-      EXPECT_EQ(spr(f).width(), spr(o.firstFrame).width());
-      EXPECT_EQ(spr(f).height(), spr(o.firstFrame).height());
-      EXPECT_EQ(spr(f).hotX, 0);
-      EXPECT_EQ(spr(f).hotY, 0);
-    }
-    if (o.kind == OBJ_KIND_WINDOW) {
-      EXPECT_LE(o.lastFrame - o.firstFrame + 1, 12);
-    }
-  }
-  const std::set<std::pair<int, int>> needed = {
+TEST_F(ContentTest, EveryStyleDefinesEveryObjectKindItsThemeAllows) {
+  const std::set<std::pair<int, int>> every = {
       {2, 0},  {3, 1},  {3, 4},  {3, 5},  {3, 6},  {3, 7},  {3, 8},  {3, 9},  {3, 10}, {3, 12},
       {4, 1},  {4, 2},  {4, 3},  {4, 4},  {4, 9},  {4, 10}, {4, 11}, {4, 13}, {4, 14}};
-  for (const auto& k : needed) EXPECT_TRUE(kinds.count(k)) << "kind " << k.first << " subtype " << k.second;
+  const std::map<std::string, std::set<std::pair<int, int>>> notHere = {{"orig-blue.sty", {{4, 3}}}};  // no fire on ice
+  for (const auto& st : kBundled) {
+    SCOPED_TRACE(st.file);
+    load(st.file, STY_OBJECTS);
+    std::set<std::pair<int, int>> kinds;
+    for (int d = 0; d < set.objectCount; ++d) {
+      const StyObjCl& o = set.objects[static_cast<size_t>(d)];
+      SCOPED_TRACE("definition " + std::to_string(d));
+      kinds.insert({o.kind, o.subtype});
+      ASSERT_GE(o.firstFrame, 0);
+      ASSERT_LT(o.lastFrame, set.spriteCount);
+      ASSERT_LE(o.firstFrame, o.lastFrame);
+      for (int f = o.firstFrame; f <= o.lastFrame; ++f) {
+        EXPECT_EQ(spr(f).width(), spr(o.firstFrame).width());
+        EXPECT_EQ(spr(f).height(), spr(o.firstFrame).height());
+        EXPECT_EQ(spr(f).hotX, 0);
+        EXPECT_EQ(spr(f).hotY, 0);
+      }
+      if (o.kind == OBJ_KIND_WINDOW) {
+        EXPECT_LE(o.lastFrame - o.firstFrame + 1, 12);
+      }
+    }
+    std::set<std::pair<int, int>> needed = every;
+    if (notHere.count(st.file))
+      for (const auto& k : notHere.at(st.file)) needed.erase(k);
+    for (const auto& k : needed) EXPECT_TRUE(kinds.count(k)) << "kind " << k.first << " subtype " << k.second;
+    style.reset();
+  }
+}
+
+TEST_F(ContentTest, ObjectsLevelsAlreadyUseKeepTheirGeometry) {
+  // Kind, frames, size, trigger area and point of each old definition: a
+  // change would move where pibbets are caught, sent or saved.
+  for (const auto& st : kBundled) {
+    SCOPED_TRACE(st.file);
+    load(st.file, STY_OBJECTS);
+    ASSERT_GE(set.objectCount, st.oldObjects);
+    Fnv f;
+    for (int d = 0; d < st.oldObjects; ++d) {
+      const StyObjCl& o = set.objects[static_cast<size_t>(d)];
+      for (int v : {o.kind, o.subtype, o.lastFrame - o.firstFrame, spr(o.firstFrame).width(), spr(o.firstFrame).height(),
+                    o.area[0], o.area[1], o.area[2], o.area[3], o.point[0], o.point[1]})
+        f.add(static_cast<uint64_t>(static_cast<int64_t>(v)));
+    }
+    EXPECT_EQ(f.h, st.objectGeometry);
+    style.reset();
+  }
+}
+
+TEST_F(ContentTest, TerrainPiecesOfEveryStyle) {
+  for (const auto& st : kBundled) {
+    SCOPED_TRACE(st.file);
+    std::set<int> metal;
+    loadGraphics(st.file, metal);
+    EXPECT_GE(set.spriteCount, 40);
+    // Levels place the old pieces by index: their solid pixels are fixed.
+    ASSERT_GT(set.spriteCount, st.oldPieces);
+    EXPECT_EQ(shapes(0, st.oldPieces - 1), st.pieceShapes);
+    // The old steel (the last four old pieces) stays metal; metal pieces are
+    // solid rectangles, since their boxes cover the whole rectangle.
+    for (int i = st.oldPieces - 4; i < st.oldPieces; ++i) EXPECT_TRUE(metal.count(i)) << "piece " << i;
+    for (int i : metal) {
+      ASSERT_LT(i, set.spriteCount);
+      for (int y = 0; y < spr(i).height(); ++y)
+        for (int x = 0; x < spr(i).width(); ++x) ASSERT_NE(px(i, x, y), 0) << "metal piece " << i << " at " << x << "," << y;
+    }
+    bool setPiece = false;
+    for (int i = 0; i < set.spriteCount; ++i) setPiece = setPiece || std::max(spr(i).width(), spr(i).height()) > 100;
+    EXPECT_TRUE(setPiece) << "no piece over 100 pixels";
+    style.reset();
+  }
+}
+
+TEST_F(ContentTest, TerrainJoinsWithoutASeam) {
+  // Each pair is laid side by side (or one above the other); the step in
+  // colour across the join is no bigger than the biggest step between
+  // neighbouring lines inside either piece, give or take a third: the tile
+  // edge may be where a texture changes most, and masonry has joints there.
+  // A surface drawn on a closed border steps half as much again or more.
+  struct Join {
+    int a, b;
+    bool beside;
+    bool kitA, kitB;  // index counted from the start of the kit
+  };
+  const Join joins[] = {
+      {kFill32, kFill32, true, false, false},   {kFill32, kFill32, false, false, false},
+      {kSlab64x12, kSlab64x12, true, false, false}, {kWall16x64, kWall16x64, false, false, false},
+      {FILL64x32, FILL64x32, true, true, true}, {FILL64, FILL64, false, true, true},
+      {FILL64x32, kFill32, true, true, false},  {TOP32, TOP32, true, true, true},
+      {TOP64x32, TOP32, true, true, true},      {TOP32, kFill32, false, true, false},
+      {TOP_LEFT, TOP32, true, true, true},      {TOP32, TOP_RIGHT, true, true, true},
+      {TOP_LEFT, LEFT, false, true, true},      {LEFT, kFill32, true, true, false},
+      {kFill32, RIGHT, true, false, true},      {LEFT, LEFT, false, true, true},
+      {kFill32, UNDER, false, false, true},     {UNDER_LEFT, UNDER, true, true, true},
+      {UNDER, UNDER_RIGHT, true, true, true},   {LEDGE_LEFT, LEDGE64, true, true, true},
+      {LEDGE64, LEDGE64, true, true, true},     {LEDGE64, LEDGE_RIGHT, true, true, true},
+      {WALL_TOP, WALL, false, true, true},      {WALL, WALL, false, true, true},
+      {SLOPE_UP, TOP32, true, true, true},      {TOP32, SLOPE_DOWN, true, true, true},
+      {SLOPE_UP, kFill32, false, true, false},  {GENTLE_UP, FILL64x32, false, true, true},
+  };
+  for (const auto& st : kBundled) {
+    SCOPED_TRACE(st.file);
+    std::set<int> metal;
+    loadGraphics(st.file, metal);
+    for (const Join& j : joins) {
+      int a = j.a + (j.kitA ? st.oldPieces : 0), b = j.b + (j.kitB ? st.oldPieces : 0);
+      SCOPED_TRACE("pieces " + std::to_string(a) + (j.beside ? " beside " : " above ") + std::to_string(b));
+      ASSERT_LT(std::max(a, b), set.spriteCount);
+      int last = (j.beside ? spr(a).width() : spr(a).height()) - 1;
+      double across = step(a, last, b, 0, j.beside);
+      EXPECT_LE(across, 1.35 * std::max(biggestInnerStep(a, j.beside), biggestInnerStep(b, j.beside)));
+    }
+    // A trim laid over fill gives it exactly the surface of the surfaced piece.
+    struct Trim {
+      int trim, surfaced, x0, y0;
+    };
+    for (const Trim& t : {Trim{TRIM_TOP, TOP32, 0, 0}, Trim{TRIM_UNDER, UNDER, 0, 26}, Trim{TRIM_LEFT, LEFT, 0, 0},
+                          Trim{TRIM_RIGHT, RIGHT, 28, 0}}) {
+      int trim = t.trim + st.oldPieces, surfaced = t.surfaced + st.oldPieces;
+      for (int y = 0; y < spr(trim).height(); ++y)
+        for (int x = 0; x < spr(trim).width(); ++x)
+          ASSERT_EQ(px(trim, x, y), px(surfaced, t.x0 + x, t.y0 + y)) << "trim " << trim << " at " << x << "," << y;
+    }
+    style.reset();
+  }
 }
 
 TEST_F(ContentTest, ClassicStylesHaveTheDefinitionsTheOldImportPlaces) {
@@ -345,6 +538,51 @@ TEST_F(ContentTest, DefaultStyleCarriesEverySoundTuneAndThePalette) {
   for (const auto& e : style.effects) decoding = decoding || e.loaded;
   if (decoding) {
     for (int n : played) EXPECT_TRUE(style.effects[static_cast<size_t>(n)].loaded) << "effect " << n;
+  }
+}
+
+// The samples of a 16-bit PCM WAVE file; empty when it is not one.
+std::vector<int16_t> pcm16(const std::vector<uint8_t>& wav) {
+  std::vector<int16_t> out;
+  size_t at = 12;
+  bool sixteen = false;
+  while (at + 8 <= wav.size()) {
+    const uint32_t n = wav[at + 4] | wav[at + 5] << 8 | wav[at + 6] << 16 | static_cast<uint32_t>(wav[at + 7]) << 24;
+    if (n > wav.size() - at - 8) break;
+    if (startsWith(wav, "fmt ", at) && n >= 16) sixteen = le16(wav, at + 8 + 14) == 16;
+    if (startsWith(wav, "data", at) && sixteen) {
+      for (size_t i = 0; i + 1 < n; i += 2) out.push_back(static_cast<int16_t>(le16(wav, at + 8 + i)));
+      break;
+    }
+    at += 8 + n + (n & 1);
+  }
+  return out;
+}
+
+// Effects play over each other and over the music: they share one level (no
+// effect startles or gets lost), never reach full scale, carry no offset that
+// thumps when they start and stop, and begin and end in silence (no click).
+TEST_F(ContentTest, EffectsShareOneLevelWithoutClipsOffsetOrClicks) {
+  std::vector<ListEntry> sounds;
+  ASSERT_TRUE(readFileList(kOut + "Styles/Default.sty", 11, sounds));
+  ASSERT_FALSE(sounds.empty());
+  for (const auto& e : sounds) {
+    SCOPED_TRACE("sound " + std::to_string(e.number));
+    const std::vector<int16_t> s = pcm16(e.data);
+    ASSERT_GT(s.size(), 100u);
+    double peak = 0, sum = 0;
+    bool fullScale = false;
+    for (int16_t v : s) {
+      peak = std::max(peak, std::abs(v) / 32768.0);
+      sum += v / 32768.0;
+      fullScale = fullScale || v == 32767 || v == -32768;
+    }
+    EXPECT_GE(peak, 0.65);
+    EXPECT_LE(peak, 0.85);
+    EXPECT_FALSE(fullScale);
+    EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.004) << "offset";
+    EXPECT_LT(std::abs(s.front()), 330) << "click at the start";
+    EXPECT_LT(std::abs(s.back()), 330) << "click at the end";
   }
 }
 

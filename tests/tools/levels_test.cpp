@@ -271,7 +271,8 @@ TEST(BundledSet, BuildsAreReproducible) {
     }
     const std::string list = box.path + "/set.lst";
     fs::copy_file(set.listPath(), list, fs::copy_options::overwrite_existing);
-    tooltest::Run r = tooltest::zabtool(box.path, {"make-set", list, box.path + "/again.set", "--quiet"});
+    tooltest::Run r =
+        tooltest::zabtool(box.path, {"make-set", list, box.path + "/again.set", "--folder", kOut, "--quiet"});
     ASSERT_EQ(r.code, 0) << set.file << ": " << r.err;
     EXPECT_EQ(bytesOf(box.path + "/again.set"), bytesOf(set.path())) << set.file;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "build_level_tool.h"
+#include "tests/data/level_builder.h"
 
 using namespace zabtest;
 using tooltest::zabtool;
@@ -11,8 +12,9 @@ namespace {
 class MakeSetTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    a = std::vector<uint8_t>(300, 0xA1);
-    b = std::vector<uint8_t>(500, 0xB2);
+    writeFile(box.styles("Test.sty"), lb::buildStyle(lb::testStyle()));
+    a = lb::paddedLevel("A", 300);
+    b = lb::paddedLevel("B", 500);
     writeFile(box.levels("a.lev"), a);
     writeFile(box.levels("b.lev"), b);
     box.list.setName = "Tool Set";
@@ -49,8 +51,18 @@ TEST_F(MakeSetTool, FailuresKeepAnOldSet) {
   std::remove(box.levels("b.lev").c_str());
   tooltest::Run r = zabtool(box.root, {"make-set", box.sets("pack.lst"), "--quiet"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, "Error Saving File.\nPossible missing level file.\n");
+  EXPECT_EQ(r.err, "Error Saving File.\nPossible missing level file: " + box.levels("b.lev") + "\n");
   EXPECT_EQ(readFile(box.sets("pack.set")), (std::vector<uint8_t>{5, 5}));
+
+  // A level the game cannot load is not packed.
+  for (const std::vector<uint8_t>& broken : {std::vector<uint8_t>{}, std::vector<uint8_t>(b.begin(), b.begin() + 100)}) {
+    writeFile(box.levels("b.lev"), broken);
+    r = zabtool(box.root, {"make-set", box.sets("pack.lst"), "--quiet"});
+    EXPECT_EQ(r.code, 1) << broken.size();
+    EXPECT_EQ(r.err, "Error Saving File.\n" + box.levels("b.lev") + ": not a readable set or level file\n")
+        << broken.size();
+    EXPECT_EQ(readFile(box.sets("pack.set")), (std::vector<uint8_t>{5, 5}));
+  }
 
   writeFile(box.sets("bad.lst"), {1, 1, 0});
   r = zabtool(box.root, {"make-set", box.sets("bad.lst")});

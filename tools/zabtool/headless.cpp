@@ -11,8 +11,8 @@ HeadlessGame::HeadlessGame(const std::string& stylesFolder) : saved_(G) {
   sys_->stylesFolder = withSlash(stylesFolder);
   gfx_ = std::make_unique<GraphicSystem>();
   gfx_->init(30);
-  gfx_->setDisplayMode(nullptr, 640, 480, 16);
-  gfx_->createPrimary(2, nullptr);
+  gfx_->setDisplayMode(640, 480, 16);
+  gfx_->createPrimary(2);
   G.sys = sys_.get();
   G.gfx = gfx_.get();
   G.sound = nullptr;

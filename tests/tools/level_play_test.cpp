@@ -161,9 +161,18 @@ TEST_P(LevelPlay, LostWithoutActions) {
   EXPECT_FALSE(o.won) << l.name << ": a play without actions " << outcomeText(o);
 }
 
-TEST_P(LevelPlay, NoSingleSkillWins) {
+// Past the first rank, which teaches one skill at a time.
+class SweptLevel : public testing::TestWithParam<LevelRef> {};
+
+std::vector<LevelRef> levelsPastTheFirstRank() {
+  std::vector<LevelRef> out;
+  for (const LevelRef& l : bundled::allLevels())
+    if (l.rank > 1) out.push_back(l);
+  return out;
+}
+
+TEST_P(SweptLevel, NoSingleSkillWins) {
   const LevelRef& l = GetParam();
-  if (l.rank == 1) GTEST_SKIP() << "the first rank teaches one skill at a time";
   std::string error;
   const Chances c = chancesWithoutActions(l, kSweepPibbets, error);
   ASSERT_TRUE(error.empty()) << l.name << ": " << error;
@@ -191,5 +200,6 @@ std::string testName(const testing::TestParamInfo<LevelRef>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, LevelPlay, testing::ValuesIn(bundled::allLevels()), testName);
+INSTANTIATE_TEST_SUITE_P(Bundled, SweptLevel, testing::ValuesIn(levelsPastTheFirstRank()), testName);
 
 }  // namespace

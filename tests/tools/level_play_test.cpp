@@ -77,8 +77,8 @@ PlayAction assignment(int tick, int id, int skill) {
 
 // The single-skill sweep: each skill the level offers, given to each of the
 // first pibbets (one from each hatch in levels of three) at every step of
-// ticks after its release, for as long as the pibbet lives in a play without
-// actions, up to a span. Debug and sanitizer builds, many times slower, take
+// ticks from the first tick it can take the skill, for as long as it lives in
+// a play without actions, up to a span after its release. Debug and sanitizer builds, many times slower, take
 // a token sweep: what it checks is the content, which the optimised build
 // sweeps in full.
 #ifdef NDEBUG
@@ -180,7 +180,10 @@ TEST_P(SweptLevel, NoSingleSkillWins) {
   for (int skill = 0; skill < 8; ++skill) {
     for (size_t i = 0; i < c.released.size(); ++i) {
       const std::vector<uint8_t>& can = c.skills[i];
-      for (size_t t = 0; t < can.size(); t += kSweepStep) {
+      // From the first tick the pibbet can take the skill, every step.
+      size_t first = 0;
+      while (first < can.size() && !(can[first] & (1 << skill))) ++first;
+      for (size_t t = first; t < can.size(); t += kSweepStep) {
         // A refused skill leaves the play without actions, which loses.
         if (!(can[t] & (1 << skill))) continue;
         const PlayAction a = assignment(c.released[i] + static_cast<int>(t), static_cast<int>(i), skill);

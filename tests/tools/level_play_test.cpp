@@ -13,7 +13,7 @@
 #include "game/app/headless_play.h"
 #include "game/creatures/pibbet.h"
 #include "game/data/level.h"
-#include "game/process/playing.h"
+#include "game/creatures/playing.h"
 #include "tools/bundled_sets.h"
 
 namespace bundled {

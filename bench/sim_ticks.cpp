@@ -106,6 +106,7 @@ BENCHMARK(BM_SimTicks)
     ->Args({200, 0})
     ->Args({100, 1})
     ->Args({200, 1})
+    ->Args({800, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

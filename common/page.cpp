@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/pagerows.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -42,16 +44,28 @@ void blitPage(Page& dst, const Rect* dstRect, const Page& srcIn, const Rect* src
   // 64-bit: a destination rectangle may span more than the int range.
   const int64_t dw = int64_t{d.right} - d.left, dh = int64_t{d.bottom} - d.top;
   const int64_t sw = s.width(), sh = s.height();
+  const int n = cx1 - cx0;
+
+  if (dw == sw && dh == sh) {
+    // One to one (sprites, panel parts, the terrain): destination column x
+    // shows source column s.left + (x - d.left), or s.right - 1 - (x - d.left)
+    // mirrored; the same for rows.
+    const int first = mirrorX ? s.right - (cx1 - d.left) : s.left + (cx0 - d.left);
+    const int sy = mirrorY ? s.bottom - 1 - (cy0 - d.top) : s.top + (cy0 - d.top);
+    const ptrdiff_t srcPitch = mirrorY ? -ptrdiff_t{src.width} : src.width;
+    const pagerows::Rows rows{dst.row(cy0) + cx0, dst.width, src.row(sy) + first, srcPitch, n, cy1 - cy0};
+    using pagerows::Mode;
+    pagerows::blit(rows, keyed ? (mirrorX ? Mode::KeyedReversed : Mode::Keyed) : (mirrorX ? Mode::Reversed : Mode::Copy),
+                   kLo, kHi);
+    return;
+  }
 
   auto srcRowFor = [&](int y) {
     int64_t v = ((int64_t{y} - d.top) * sh) / dh;
     return static_cast<int>(mirrorY ? s.bottom - 1 - v : s.top + v);
   };
 
-  const int n = cx1 - cx0;
-  const bool sameWidth = dw == sw && !mirrorX;
-
-  if (sameWidth) {
+  if (dw == sw && !mirrorX) {
     const int sx0 = static_cast<int>(s.left + (int64_t{cx0} - d.left));
     for (int y = cy0; y < cy1; ++y) {
       const uint16_t* sp = src.row(srcRowFor(y)) + sx0;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "common/pagerows.h"
 #include "common/rng.h"
 
 namespace {
@@ -185,6 +186,48 @@ TEST(BlitPage, HugeDestinationRectangleDoesNotOverflow) {
   EXPECT_EQ(dst.pixels, (std::vector<uint16_t>{2, 2, 2, 2}));
   blitPage(dst, &d, src, nullptr, BLIT_MIRROR_LR);
   EXPECT_EQ(dst.pixels, (std::vector<uint16_t>{1, 1, 1, 1}));
+}
+
+// One-to-one blits (sprites) run through row kernels of eight and sixteen
+// lanes with ragged ends: every width, flag and key, clipped or not, must give
+// what a pixel-by-pixel copy gives.
+TEST(BlitPage, OneToOneBlitsMatchThePixelByPixelCopy) {
+  Rng15 rng;
+  rng.seed(19);
+  struct Key {
+    const char* name;
+    uint16_t low, high;
+  } keys[] = {{"black", 0, 0}, {"one colour", 40, 40}, {"range", 30, 90}, {"range from black", 0, 25}};
+  for (bool wide : {true, false}) {
+    pagerows::allowWideVectors(wide);
+    for (int w : {1, 5, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 47, 48, 50})
+      for (int flags = 0; flags < 8; ++flags)
+        for (const Key& k : keys)
+          for (int dx : {3, -2, 60 - w})  // inside, cut on the left, cut on the right
+            for (int dy : {2, -3}) {
+              Page src(w + 6, 9);
+              for (uint16_t& p : src.pixels) p = static_cast<uint16_t>(rng.next() % 100);
+              src.keyLow = k.low;
+              src.keyHigh = k.high;
+              Page dst(64, 10);
+              for (uint16_t& p : dst.pixels) p = static_cast<uint16_t>(1000 + rng.next() % 100);
+              Page want = dst;
+              const Rect s{2, 1, 2 + w, 8}, d{dx, dy, dx + w, dy + 7};
+              for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < w; ++x) {
+                  const int sx = flags & BLIT_MIRROR_LR ? s.right - 1 - x : s.left + x;
+                  const int sy = flags & BLIT_MIRROR_UD ? s.bottom - 1 - y : s.top + y;
+                  const uint16_t p = src.at(sx, sy);
+                  const bool seeThrough = (flags & BLIT_TRANSPARENT) && p >= k.low && p <= k.high;
+                  if (want.contains(dx + x, dy + y) && !seeThrough) want.set(dx + x, dy + y, p);
+                }
+              blitPage(dst, &d, src, &s, flags);
+              ASSERT_EQ(dst.pixels, want.pixels)
+                  << (wide ? "wide" : "narrow") << " width " << w << " flags " << flags << " key " << k.name
+                  << " at " << dx << "," << dy;
+            }
+  }
+  pagerows::allowWideVectors(true);
 }
 
 TEST(BlitPage, OverlappingBlitWithinOnePageReadsTheOriginal) {

@@ -72,6 +72,7 @@ LIBRARIES = {
     "zformat": "format",
     "zplatform_core": "platform/core",
     "zplatform_audio": "platform/audio",
+    "zplatform_audio_silent": "platform/audio",
     "zplatform_qt": "platform/qt",
     "zgame_core": "game/core",
     "zgame_media": "game/media",

@@ -3,7 +3,6 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 
 #include "common/paths.h"
@@ -23,15 +22,6 @@ void silenceFluidLog() {
 }
 
 }  // namespace
-
-std::string MidiSynth::findSoundFont(const std::string& configured) {
-  if (!configured.empty()) return configured;
-  if (const char* env = std::getenv("ZAB_SOUNDFONT"); env && *env) return env;
-  for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-                           "/usr/share/soundfonts/default.sf2"})
-    if (isRegularFile(path)) return path;
-  return {};
-}
 
 bool MidiSynth::init(int rate, const std::string& soundFont) {
   shutdown();

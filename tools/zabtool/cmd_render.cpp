@@ -4,6 +4,8 @@
 // and writes the 640 x 480 frame the player sees then as a PNG (--png).
 // Stops early, and draws that frame, when the level ends before tick T.
 #include <charconv>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -45,13 +47,23 @@ bool parseMouse(const std::string& s, int& x, int& y) {
   return true;
 }
 
-// The drawing children of the driver, run once more: the frame of the state
-// the last tick left.
-void drawFrame(AdvAllProcCl& driver) {
-  for (ProcNode* n = driver.firstChild(); n; n = driver.nextChild(n)) {
-    const int t = n->proc->type();
-    if (t == PROC_DRAWLEV || t == PROC_DRAWBAR || t == PROC_DRAWCURSOR) n->proc->run(&driver);
-  }
+// The frame of the state the last tick left, drawn as the driver's drawing
+// children draw it. The panel keeps its own history (the blink, highlights
+// drawn over each other), so it is the driver's child and paints every tick;
+// the level view and the overlays depend on nothing but the state and are
+// made and drawn for this frame only.
+bool drawFrame(AdvAllProcCl& driver) {
+  const DriverHooks game = gameDriverHooks();
+  auto drawOnce = [&driver](const std::function<BaseProcCl*()>& make) {
+    if (!make) return true;
+    std::unique_ptr<BaseProcCl> proc(make());
+    if (!proc) return false;
+    proc->run(&driver);
+    return true;
+  };
+  if (!drawOnce(game.levelView)) return false;
+  if (ProcNode* n = driver.findChild(PROC_DRAWBAR)) n->proc->run(&driver);
+  return drawOnce(game.cursor);
 }
 
 int run(const std::vector<std::string>& args) {
@@ -82,13 +94,7 @@ int run(const std::vector<std::string>& args) {
   }
 
   HeadlessPlay play;
-  // The runner draws nothing by itself; the driver made by load gets the
-  // game's drawing children.
-  const DriverHooks game = gameDriverHooks();
-  DriverHooks& hooks = driverHooks();
-  hooks.levelView = game.levelView;
-  hooks.skillPanel = game.skillPanel;
-  hooks.cursor = game.cursor;
+  driverHooks().skillPanel = gameDriverHooks().skillPanel;
   fillGlyphMap();
   if (!play.load(path, static_cast<int>(level), error)) {
     std::fprintf(stderr, "zabtool: %s: %s\n", path.c_str(), error.c_str());
@@ -110,9 +116,9 @@ int run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "zabtool: %s: no game driver\n", path.c_str());
     return 1;
   }
-  drawFrame(*play.driver());
+  const bool drawn = drawFrame(*play.driver());
   const Page* frame = play.gfx().page(kBackPage);
-  if (!frame || !writePng(png, *frame, play.gfx().is555())) {
+  if (!drawn || !frame || !writePng(png, *frame, play.gfx().is555())) {
     std::fprintf(stderr, "zabtool: %s: cannot write the file\n", png.c_str());
     return 1;
   }

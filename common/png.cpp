@@ -1,5 +1,6 @@
 #include "common/png.h"
 
+#include <array>
 #include <cstring>
 
 #include "common/atomicfile.h"
@@ -33,20 +34,21 @@ bool encodePng(const Page& page, bool is555, std::vector<uint8_t>& out) {
   out.clear();
   if (page.width <= 0 || page.height <= 0) return false;
   const size_t rowBytes = 1 + static_cast<size_t>(page.width) * 3;
-  std::vector<uint8_t> raw(rowBytes * static_cast<size_t>(page.height));
+  std::vector<uint8_t> raw(rowBytes * static_cast<size_t>(page.height) + 1);  // + 1: the last 4-byte store
+  // Every 16-bit colour's three bytes, looked up instead of computed per pixel.
+  std::vector<std::array<uint8_t, 4>> colours(65536);
+  for (unsigned p = 0; p < 65536; ++p) {
+    const Rgb8 c = expandPixel(static_cast<uint16_t>(p), is555);
+    colours[p] = {c.r, c.g, c.b, 0};
+  }
   for (int y = 0; y < page.height; ++y) {
     uint8_t* d = raw.data() + rowBytes * static_cast<size_t>(y);
     *d++ = 0;  // filter: none
     const uint16_t* s = page.row(y);
-    for (int x = 0; x < page.width; ++x) {
-      const Rgb8 c = expandPixel(s[x], is555);
-      *d++ = c.r;
-      *d++ = c.g;
-      *d++ = c.b;
-    }
+    for (int x = 0; x < page.width; ++x, d += 3) std::memcpy(d, colours[s[x]].data(), 4);
   }
   std::vector<uint8_t> packed;
-  if (!zCompress(raw.data(), raw.size(), packed, 6)) return false;
+  if (!zCompress(raw.data(), raw.size() - 1, packed, 6)) return false;
 
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   out.assign(kSignature, kSignature + 8);

@@ -146,8 +146,10 @@ bool EffectCl::load(InStream& in, const std::string& name) {
 bool EffectCl::loadRecord(InStream& in) {
   // A slot held from an earlier load is given back first, so none leaks.
   release();
+  // Without a sound system (headless play) the record is never decoded.
+  if (!G.sound) return false;
   std::vector<uint8_t> wave;
-  if (!readPackedRecord(in, wave, kMaxEffectBytes) || wave.empty() || !G.sound) return false;
+  if (!readPackedRecord(in, wave, kMaxEffectBytes) || wave.empty()) return false;
   int s = G.sound->loadEffect(wave.data(), wave.size());
   if (s < 0) return false;
   slot = s;

@@ -35,24 +35,26 @@ TEST(Png, ChannelsWidenByRepeatingTheirTopBits) {
   for (const Case& c : cases) EXPECT_EQ(expandPixel(c.pixel, c.is555), c.rgb) << std::hex << c.pixel;
 }
 
-TEST(Png, DecodesToThePagePixels) {
+TEST(Png, DecodesToThePagePixelsInBothFormats) {
   Page page(37, 5);
   for (int y = 0; y < page.height; ++y)
     for (int x = 0; x < page.width; ++x) page.set(x, y, static_cast<uint16_t>(x * 1771 + y * 40503));
-  std::vector<uint8_t> bytes;
-  ASSERT_TRUE(encodePng(page, false, bytes));
-  int w = 0, h = 0, n = 0;
-  stbi_uc* rgb = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 3);
-  ASSERT_NE(rgb, nullptr) << stbi_failure_reason();
-  EXPECT_EQ(w, 37);
-  EXPECT_EQ(h, 5);
-  EXPECT_EQ(n, 3);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const stbi_uc* p = rgb + (y * w + x) * 3;
-      EXPECT_EQ((Rgb8{p[0], p[1], p[2]}), expandPixel(page.at(x, y), false)) << x << "," << y;
-    }
-  stbi_image_free(rgb);
+  for (bool is555 : {false, true}) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(encodePng(page, is555, bytes));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* rgb = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 3);
+    ASSERT_NE(rgb, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(w, 37);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(n, 3);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const stbi_uc* p = rgb + (y * w + x) * 3;
+        EXPECT_EQ((Rgb8{p[0], p[1], p[2]}), expandPixel(page.at(x, y), is555)) << is555 << " " << x << "," << y;
+      }
+    stbi_image_free(rgb);
+  }
 }
 
 TEST(Png, EmptyPageIsRefusedAndLeavesNoFile) {

@@ -95,6 +95,7 @@ QRegion PageWidget::syncFrame(const QImage& frame) {
 void PageWidget::frameChanged() {
   const QImage frame = client_ ? client_->pageFrame() : QImage();
   const QRegion changed = syncFrame(frame);
+  synced_ = true;
   if (!cache_.valid())
     update();
   else if (!changed.isEmpty())
@@ -106,9 +107,14 @@ void PageWidget::paintEvent(QPaintEvent* e) {
   QRect picture = pictureRect();
   QImage frame = client_ ? client_->pageFrame() : QImage();
   // Changes nobody asked to show yet (the picture changed without
-  // frameChanged) are shown in a paint of their own.
-  const QRegion missed = syncFrame(frame).subtracted(e->region());
-  if (!missed.isEmpty()) update(missed);
+  // frameChanged) are shown in a paint of their own. A paint that follows
+  // frameChanged compares nothing again: that just did, and a change after
+  // it comes with the next call (unless the window's size changed since).
+  if (!synced_ || cache_.image().size() != picture.size()) {
+    const QRegion missed = syncFrame(frame).subtracted(e->region());
+    if (!missed.isEmpty()) update(missed);
+  }
+  synced_ = false;
   // Black bars; the picture area is painted over in full.
   QRegion bars = QRegion(rect()).subtracted(frame.isNull() ? QRegion() : QRegion(picture));
   for (const QRect& r : bars) p.fillRect(r, Qt::black);

@@ -86,4 +86,6 @@ class PageWidget : public QWidget {
   QSize logical_;
   bool windowed_ = false;
   ScaledFrameCache cache_;
+  // frameChanged compared the frame since the last paint.
+  bool synced_ = false;
 };

@@ -270,4 +270,35 @@ TEST_F(Surface, ThePictureFillsTheLargestRectangleWithBlackBarsAndNearestScaling
   EXPECT_EQ(shot.pixel(500, 300), qRgb(0, 0, 0));
 }
 
+// Paints after frameChanged reuse its comparison; a paint after a resize, or
+// one the client did not announce, still shows the current picture.
+TEST_F(Surface, EveryPaintShowsTheCurrentPicture) {
+  auto block = [](QImage& image, QColor c) {
+    for (int y = 100; y < 120; ++y)
+      for (int x = 200; x < 230; ++x) image.setPixelColor(x, y, c);
+  };
+  QImage frame(640, 480, QImage::Format_RGB16);
+  frame.fill(QColor(255, 0, 0));
+  block(frame, QColor(0, 0, 255));
+  client.frame = frame;
+  surface->frameChanged();  // shown 800 x 600
+  surface->resize(640, 480);
+  QImage shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shot.size(), QSize(640, 480));
+  EXPECT_EQ(shot.pixel(210, 110), qRgb(0, 0, 255));
+  EXPECT_EQ(shot.pixel(190, 110), qRgb(255, 0, 0));
+  EXPECT_EQ(shot.pixel(235, 110), qRgb(255, 0, 0));
+
+  // Changed without frameChanged: a paint for any other reason shows it.
+  block(client.frame, QColor(0, 255, 0));
+  shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shot.pixel(210, 110), qRgb(0, 255, 0));
+  EXPECT_EQ(shot.pixel(10, 10), qRgb(255, 0, 0));
+
+  client.frame.fill(QColor(0, 0, 255));
+  surface->frameChanged();
+  shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shot.pixel(10, 10), qRgb(0, 0, 255));
+}
+
 }  // namespace

@@ -27,16 +27,18 @@ bool readMusicRecord(const std::string& styleFile, uint64_t offset, std::vector<
 
 // ---- SoundSystem music operations -------------------------------------------
 
+// The music state is changed under the device lock: the worker that loads
+// the soundfont reads it when it hands over the synthesiser.
+
 bool SoundSystem::openMusic(const std::string& name) {
   closeMusic();
-  if (!prepareSynth()) return false;
+  if (!startSynth()) return false;
   std::vector<uint8_t> data;
   if (!readWholeFile(name, data, kMaxMusicBytes)) return false;
   if (checkMidiFile(data.data(), data.size()) != MidiError::None) return false;
-  {
-    zaudio::AudioLock lock(device_.get());
-    if (!synth_->load(data.data(), data.size())) return false;
-  }
+  zaudio::AudioLock lock(device_.get());
+  // Without a synthesiser yet, the worker loads the piece when it has one.
+  if (synth_ && !synth_->load(data.data(), data.size())) return false;
   musicData_ = std::move(data);
   musicOpen = 1;
   return true;
@@ -47,15 +49,14 @@ void SoundSystem::playMusic() {
   stopMusic();
   // A finished player does not restart reliably: each play gets a new one.
   zaudio::AudioLock lock(device_.get());
-  if (synth_ && synth_->load(musicData_.data(), musicData_.size()) && synth_->start()) musicPlaying = 1;
+  if (synth_ ? synth_->load(musicData_.data(), musicData_.size()) && synth_->start() : synthLoading_.load())
+    musicPlaying = 1;
 }
 
 void SoundSystem::stopMusic() {
   if (!musicOpen || !musicPlaying) return;
-  {
-    zaudio::AudioLock lock(device_.get());
-    if (synth_) synth_->stop();
-  }
+  zaudio::AudioLock lock(device_.get());
+  if (synth_) synth_->stop();
   musicPlaying = 0;
 }
 
@@ -63,16 +64,16 @@ int SoundSystem::musicStatus() {
   if (!musicOpen) return 0;
   if (!musicPlaying) return 1;
   zaudio::AudioLock lock(device_.get());
-  return synth_ && synth_->playing() ? 2 : 3;
+  // Waiting for the soundfont counts as playing.
+  if (!synth_) return synthLoading_ ? 2 : 3;
+  return synth_->playing() ? 2 : 3;
 }
 
 void SoundSystem::closeMusic() {
   if (!musicOpen) return;
   if (musicPlaying) stopMusic();
-  {
-    zaudio::AudioLock lock(device_.get());
-    if (synth_) synth_->unload();
-  }
+  zaudio::AudioLock lock(device_.get());
+  if (synth_) synth_->unload();
   musicData_.clear();
   musicOpen = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/paths.h"
 #include "format/packedfile.h"
 #include "game/core/gamevars.h"
 #include "game/core/world.h"
@@ -59,6 +60,7 @@ bool SoundSystem::start(int slots, bool silentOnly) {
 }
 
 void SoundSystem::shutdown() {
+  joinSynthLoader();
   closeMusic();
   ready = 0;
   enabled = 0;
@@ -101,19 +103,45 @@ void SoundSystem::mixInto(int16_t* stereo, int frames) {
   mixCallback(this, stereo, frames);
 }
 
-bool SoundSystem::prepareSynth() {
-  if (synth_ || synthTried_ || !device_) return synth_ != nullptr;
+bool SoundSystem::startSynth() {
+  if (!device_) return false;
+  if (synthTried_) return synthLoading_ || hasSynth();
   synthTried_ = true;
-  // Loading the soundfont takes a while: it happens outside the lock, and
-  // only the finished synthesiser is handed to the callback.
-  auto synth = std::make_unique<zaudio::MidiSynth>();
-  if (!synth->init(device_->rate(), zaudio::MidiSynth::findSoundFont(soundFont))) return false;
-  zaudio::AudioLock lock(device_.get());
-  synth_ = std::move(synth);
+  const std::string font = zaudio::MidiSynth::findSoundFont(soundFont);
+  if (font.empty() || !isRegularFile(font)) return false;
+  synthLoading_ = true;
+  synthLoader_ = std::thread(&SoundSystem::loadSynth, this, device_->rate(), font);
   return true;
 }
 
-bool SoundSystem::hasSynth() const { return synth_ != nullptr; }
+void SoundSystem::loadSynth(int rate, std::string font) {
+  // Loading the soundfont takes a while: it happens outside the lock, and
+  // only the finished synthesiser is handed to the callback.
+  auto synth = std::make_unique<zaudio::MidiSynth>();
+  const bool ok = synth->init(rate, font);
+  zaudio::AudioLock lock(device_.get());
+  if (ok) {
+    synth_ = std::move(synth);
+    // A piece opened, or started, while the soundfont loaded.
+    if (musicOpen && synth_->load(musicData_.data(), musicData_.size()) && musicPlaying) synth_->start();
+  }
+  synthLoading_ = false;
+}
+
+void SoundSystem::joinSynthLoader() {
+  if (synthLoader_.joinable()) synthLoader_.join();
+}
+
+bool SoundSystem::prepareSynth() {
+  startSynth();
+  joinSynthLoader();
+  return hasSynth();
+}
+
+bool SoundSystem::hasSynth() const {
+  zaudio::AudioLock lock(device_.get());
+  return synth_ != nullptr;
+}
 int SoundSystem::deviceRate() const { return device_ ? device_->rate() : 0; }
 bool SoundSystem::silentDevice() const { return device_ && device_->fallback(); }
 

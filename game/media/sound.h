@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/bytes.h"
@@ -57,8 +59,12 @@ class SoundSystem {
 
   // Soundfont for the synthesiser; empty = ZAB_SOUNDFONT or the usual places.
   std::string soundFont;
-  // Creates the synthesiser with its soundfont when music is first needed;
-  // tried once per init. False when there is none (music stays silent).
+  // Starts creating the synthesiser with its soundfont on a worker thread,
+  // once per init (opening music does it): nothing waits for the soundfont.
+  // Music opened or started meanwhile begins when the synthesiser is ready.
+  // False when there will be none (no soundfont: music stays silent).
+  bool startSynth();
+  // The same, then waits for the worker: false when there is no synthesiser.
   bool prepareSynth();
   bool hasSynth() const;
   int deviceRate() const;
@@ -87,8 +93,16 @@ class SoundSystem {
   bool start(int slotCount, bool silentOnly);
 
   std::unique_ptr<zaudio::AudioDevice> device_;
+  // The worker's body: makes the synthesiser and hands it to the callback.
+  void loadSynth(int rate, std::string soundFontPath);
+  void joinSynthLoader();
+
+  // Set (by the worker, like the music state by the main thread) under the
+  // device lock.
   std::unique_ptr<zaudio::MidiSynth> synth_;
   bool synthTried_ = false;
+  std::thread synthLoader_;
+  std::atomic<bool> synthLoading_{false};
   Mixer mixer_;
   std::vector<float> mix_;
   std::vector<uint8_t> musicData_;

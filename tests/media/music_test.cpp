@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -176,6 +178,29 @@ TEST(MidiSynth, SoundfontChoice) {
               found == "/usr/share/soundfonts/default.sf2")
       << found;
   if (old) ::setenv("ZAB_SOUNDFONT", saved.c_str(), 1);
+}
+
+// The soundfont loads on a worker thread: a piece opened and started before
+// it is ready counts as playing at once and sounds when the synthesiser comes.
+TEST_F(SoundSystemTest, MusicStartedWhileTheSoundfontLoadsPlaysWhenItIsReady) {
+  Bytes tune = makeTune();
+  std::string file = (folder / "t.mid").string();
+  ASSERT_TRUE(replaceRegularFile(file, tune.data(), tune.size()));
+  ASSERT_TRUE(sound.openMusic(file));
+  sound.playMusic();
+  EXPECT_EQ(sound.musicPlaying, 1);
+  EXPECT_EQ(sound.musicStatus(), 2);
+  ASSERT_TRUE(sound.prepareSynth()) << "a soundfont is installed";
+  EXPECT_EQ(sound.musicStatus(), 2);
+  std::vector<int16_t> out(2 * 9600);
+  sound.mixInto(out.data(), 9600);
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t v) { return v != 0; }));
+
+  // Opened, not started: the piece waits for play.
+  ASSERT_TRUE(sound.openMusic(file));
+  EXPECT_EQ(sound.musicStatus(), 1);
+  sound.closeMusic();
+  EXPECT_EQ(sound.musicStatus(), 0);
 }
 
 // ---- Pieces of a style on the sound system ----------------------------------

@@ -40,9 +40,17 @@ Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)
 
 QIcon Cwm_MainWnd::gameIcon() {
   // One picture a size, linked in as resources :/icons/<w>x<h>/apps/zabrun2.png.
+  // The size comes from the folder name, so that no picture is decoded
+  // before the icon is shown.
   QIcon icon;
   QDirIterator it(":/icons", {"zabrun2.png"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) icon.addFile(it.next());
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QStringList wh = path.section('/', -3, -3).split('x');
+    bool okW = false, okH = false;
+    const QSize size = wh.size() == 2 ? QSize(wh[0].toInt(&okW), wh[1].toInt(&okH)) : QSize();
+    icon.addFile(path, okW && okH ? size : QSize());
+  }
   return icon;
 }
 

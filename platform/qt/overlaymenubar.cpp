@@ -24,6 +24,8 @@ void OverlayMenuBar::place() {
 }
 
 bool OverlayMenuBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+  // A hidden bar is placed when attached: its size needs the fonts, which a
+  // program showing no menu yet need not load.
+  if (watched == parentWidget() && event->type() == QEvent::Resize && attached()) place();
   return QMenuBar::eventFilter(watched, event);
 }

@@ -121,6 +121,11 @@ TEST_F(MainWindow, TheMenuBarLiesOverThePictureWhileAttached) {
   wnd->detachMenu();
   EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(wnd->size(), QSize(1024, 768));
+  // Resized while hidden: attached again, the bar spans the new width.
+  wnd->resize(800, 600);
+  ASSERT_TRUE(wnd->attachMenu());
+  EXPECT_EQ(bar->width(), 800);
+  EXPECT_EQ(bar->geometry().topLeft(), QPoint(0, 0));
 }
 
 TEST_F(MainWindow, AcceleratorsWorkWithTheMenuHiddenAndOnlyWhenTheirRuleAllows) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -124,4 +125,20 @@ std::optional<std::string> resolveInFolder(const std::string& folder, std::strin
     if (!last) current.push_back('/');
   }
   return current;
+}
+
+std::string programFolderFor(const std::string& currentDirectory) {
+  std::string f = withSlash(currentDirectory);
+  if (endsWithNoCase(f, "/Styles/") || endsWithNoCase(f, "/Levels/")) f.resize(f.size() - 7);
+  if (endsWithNoCase(f, "/Sets/")) f.resize(f.size() - 5);
+  return f;
+}
+
+std::string currentDirectoryPath() {
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (buf.size() > (1u << 20)) return ".";
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
 }

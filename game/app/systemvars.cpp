@@ -1,7 +1,6 @@
 #include "game/app/systemvars.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
@@ -10,25 +9,7 @@
 #include "common/bytes.h"
 #include "common/paths.h"
 
-std::string programFolderFor(const std::string& currentDirectory) {
-  std::string f = withSlash(currentDirectory);
-  if (endsWithNoCase(f, "/Styles/") || endsWithNoCase(f, "/Levels/")) f.resize(f.size() - 7);
-  if (endsWithNoCase(f, "/Sets/")) f.resize(f.size() - 5);
-  return f;
-}
-
-namespace {
-std::string currentDirectory() {
-  std::vector<char> buf(4096);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (buf.size() > (1u << 20)) return ".";
-    buf.resize(buf.size() * 2);
-  }
-  return std::string(buf.data());
-}
-}  // namespace
-
-SystemVars::SystemVars() { init(currentDirectory()); }
+SystemVars::SystemVars() { init(currentDirectoryPath()); }
 
 SystemVars::SystemVars(const std::string& dir) { init(dir); }
 

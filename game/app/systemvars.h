@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "common/rect.h"
 
 class SystemVars {
@@ -52,8 +53,3 @@ class SystemVars {
  private:
   void init(const std::string& currentDirectory);
 };
-
-// The program folder for a start in `currentDirectory`: the folder itself with
-// "/" appended, or the folder above when it is a Styles, Levels or Sets folder
-// (any letter case).
-std::string programFolderFor(const std::string& currentDirectory);

@@ -237,3 +237,16 @@ int WheelAccumulator::add(int delta) {
   }
   return 0;
 }
+
+const char* editorString(int id) {
+  switch (id) {
+    case 2392: return "Ready";
+    case 4000: return "Cannot run ";
+    case 4001: return "Cannot create dialog box ";
+    case 4002: return "Cannot load menu ";
+    case 4003: return "Cannot load icon ";
+    case 4004: return "Cannot load bitmap ";
+    case 4005: return "Cannot create window ";
+    default: return "";
+  }
+}

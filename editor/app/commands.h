@@ -108,3 +108,8 @@ struct WheelAccumulator {
   int sum = 0;
   int add(int delta);
 };
+
+// Texts of the string table the window classes use: 2392 "Ready" and the
+// messages for windows and dialogs that cannot be made (4000..4005, each
+// followed by the resource's name in a box titled "The Level Editor").
+const char* editorString(int id);

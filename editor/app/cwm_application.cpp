@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "common/paths.h"
+#include "editor/app/cwm_icons.h"
 #include "editor/app/fatal.h"
 #include "editor/dialogs/cwm_messagedlg.h"
 #include "editor/view/cwm_view1wnd.h"
@@ -87,6 +88,7 @@ void Cwm_EditorHost::styleChanged() {
 Cwm_Application::Cwm_Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("zabedit2");
   setDesktopFileName("zabedit2");
+  setWindowIcon(editorIcon());
   setQuitOnLastWindowClosed(false);
   setNonInteractiveMessageBoxes(environmentFlag("ZABEDIT2_NONINTERACTIVE"));
   host_ = std::make_unique<Cwm_EditorHost>();

@@ -53,7 +53,7 @@ void Cwm_EditorHost::postQuit(int code) {
 }
 
 MessageAnswer Cwm_EditorHost::showMessage(const EditorVars& vars) {
-  // The box must not stop the view's refresh from within (busy while up).
+  if (messageHook) return messageHook(vars);
   return showMessageDialog(wnd_ ? static_cast<QWidget*>(wnd_.get()) : nullptr, vars);
 }
 

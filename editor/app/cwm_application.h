@@ -3,6 +3,7 @@
 // code (the message dialog, the fatal check's box and quit, the wait cursor).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,9 @@ class Cwm_EditorHost : public EditorUi {
   EditorCore& core() { return core_; }
   // Closes and destroys the main window (the destroy handler runs).
   void destroyWindow();
+
+  // Answers the message dialog in its place (tests).
+  std::function<MessageAnswer(const EditorVars&)> messageHook;
 
   // EditorUi
   MessageAnswer showMessage(const EditorVars& vars) override;

@@ -48,6 +48,7 @@ Cwm_MainBaseWnd::Cwm_MainBaseWnd(QWidget* parent) : QMainWindow(parent) {}
 Cwm_MainWnd::Cwm_MainWnd(EditorCore& core, Cwm_EditorHost& host) : core_(core), host_(host) {
   setObjectName("mainWindow");
   setWindowTitle("The Level Editor");
+  setWindowIcon(editorIcon());
   core_.setShell(this);
   // The system's colour of button shadows fills what no view covers.
   const QColor shadow = palette().color(QPalette::Dark);
@@ -86,6 +87,7 @@ bool Cwm_MainWnd::create(const StartSt& start) {
   view_ = new Cwm_VIEW1Wnd(core_, this);
   setCentralWidget(view_);
   view_->afterButton = [this] { refreshCommandStates(); };
+  view_->onWheel = [this](int delta) { wheel(delta); };
   core_.viewWindow = view_;
   panes_[2]->setText("No Tool");
   core_.switchView(VIEW_NONE);
@@ -414,9 +416,13 @@ void Cwm_MainWnd::changeEvent(QEvent* e) {
 }
 
 void Cwm_MainWnd::wheelEvent(QWheelEvent* e) {
-  const int id = wheel_.add(e->angleDelta().y());
-  if (id) QMetaObject::invokeMethod(this, [this, id] { command(id); }, Qt::QueuedConnection);
+  wheel(e->angleDelta().y());
   e->accept();
+}
+
+void Cwm_MainWnd::wheel(int delta) {
+  // Posted, as menu commands arrive.
+  if (const int id = wheel_.add(delta)) QMetaObject::invokeMethod(this, [this, id] { command(id); }, Qt::QueuedConnection);
 }
 
 bool Cwm_MainWnd::eventFilter(QObject* watched, QEvent* e) {

@@ -90,6 +90,7 @@ class Cwm_MainWnd : public Cwm_MainBaseWnd, public EditorShell {
   void buildToolBar();
   void buildStatusBar();
   void setActive(bool active);
+  void wheel(int delta);
   QString chooseFile(const FileRequestSt& request);
   void newLevel();
   void openLevel();

@@ -36,7 +36,7 @@ enum ToolKind : int {
 };
 
 // Mouse events handed to views and tools.
-enum MouseEventCode : int { MOUSE_LEFT_DOWN = 1, MOUSE_MOVE = 2, MOUSE_LEFT_UP = 3, MOUSE_RIGHT_DOWN = 4, MOUSE_RIGHT_UP = 5 };
+enum MouseEventCode : int { EVT_LEFT_DOWN = 1, EVT_MOVE = 2, EVT_LEFT_UP = 3, EVT_RIGHT_DOWN = 4, EVT_RIGHT_UP = 5 };
 
 class EditorCore {
  public:

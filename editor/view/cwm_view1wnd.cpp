@@ -57,13 +57,16 @@ class Cwm_VIEW1Wnd::Canvas : public QWidget {
   // Tab belongs to the view, not to focus navigation.
   bool focusNextPrevChild(bool) override { return false; }
   // The wheel zooms: the main window takes it.
-  void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+  void wheelEvent(QWheelEvent* e) override {
+    if (owner_.onWheel) owner_.onWheel(e->angleDelta().y());
+    e->accept();
+  }
 
  private:
   void button(QMouseEvent* e, bool press) {
     int event = 0;
-    if (e->button() == Qt::LeftButton) event = press ? MOUSE_LEFT_DOWN : MOUSE_LEFT_UP;
-    if (e->button() == Qt::RightButton) event = press ? MOUSE_RIGHT_DOWN : MOUSE_RIGHT_UP;
+    if (e->button() == Qt::LeftButton) event = press ? EVT_LEFT_DOWN : EVT_LEFT_UP;
+    if (e->button() == Qt::RightButton) event = press ? EVT_RIGHT_DOWN : EVT_RIGHT_UP;
     if (!event) return;
     if (press) setFocus(Qt::MouseFocusReason);
     viewButton(owner_.core_, event);

@@ -46,6 +46,8 @@ class Cwm_VIEW1Wnd : public QWidget, public ViewWindow {
   const ViewPicture& picture() const { return picture_; }
   // Called after a mouse button event was handled (command states follow).
   std::function<void()> afterButton;
+  // The mouse wheel's deltas (the main window zooms with them).
+  std::function<void(int)> onWheel;
 
  protected:
   void timerEvent(QTimerEvent* e) override;

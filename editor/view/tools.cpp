@@ -36,12 +36,12 @@ PanToolClass::~PanToolClass() {
 }
 
 int PanToolClass::mouse(int x, int y, int event) {
-  if (event == MOUSE_MOVE) {
+  if (event == EVT_MOVE) {
     clickOnly = 0;
     if (BaseViewClass* v = core_.view()) v->dragScroll(startScrollX, startScrollY, anchorX, anchorY);
     return TOOL_KEEP;
   }
-  if (event == MOUSE_RIGHT_UP) return clickOnly ? TOOL_END_PASS_ON : TOOL_END;
+  if (event == EVT_RIGHT_UP) return clickOnly ? TOOL_END_PASS_ON : TOOL_END;
   return TOOL_KEEP;
 }
 
@@ -111,7 +111,7 @@ GraToolClass::GraToolClass(EditorCore& core, int index, int hx, int hy) : StampT
 
 int GraToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
-  if (event == MOUSE_LEFT_DOWN && state == 1) {
+  if (event == EVT_LEFT_DOWN && state == 1) {
     state = 3;
     LevelDocClass& level = *core_.level;
     draw(x, y, level.terrainPage);
@@ -127,9 +127,9 @@ int GraToolClass::mouse(int x, int y, int event) {
       if (!level.appendObject(box)) delete box;
     }
     state = 2;
-  } else if (event == MOUSE_LEFT_UP && state == 2) {
+  } else if (event == EVT_LEFT_UP && state == 2) {
     state = 1;
-  } else if (event == MOUSE_RIGHT_UP) {
+  } else if (event == EVT_RIGHT_UP) {
     return TOOL_END;
   }
   return TOOL_KEEP;
@@ -162,13 +162,13 @@ PasteToolClass::~PasteToolClass() {
 
 int PasteToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
-  if (event == MOUSE_LEFT_DOWN && state == 1) {
+  if (event == EVT_LEFT_DOWN && state == 1) {
     state = 3;
     draw(x, y, core_.level->terrainPage);
     state = 2;
-  } else if (event == MOUSE_LEFT_UP && state == 2) {
+  } else if (event == EVT_LEFT_UP && state == 2) {
     state = 1;
-  } else if (event == MOUSE_RIGHT_UP) {
+  } else if (event == EVT_RIGHT_UP) {
     return TOOL_END;
   }
   return TOOL_KEEP;
@@ -215,15 +215,15 @@ void EraToolClass::erase(int x, int y) {
 
 int EraToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
-  if (event == MOUSE_LEFT_DOWN && state == 1) {
+  if (event == EVT_LEFT_DOWN && state == 1) {
     state = 3;
     erase(x, y);
     state = 2;
-  } else if (event == MOUSE_MOVE && state == 2) {
+  } else if (event == EVT_MOVE && state == 2) {
     erase(x, y);
-  } else if (event == MOUSE_LEFT_UP && state == 2) {
+  } else if (event == EVT_LEFT_UP && state == 2) {
     state = 1;
-  } else if (event == MOUSE_RIGHT_UP) {
+  } else if (event == EVT_RIGHT_UP) {
     return TOOL_END;
   }
   return TOOL_KEEP;
@@ -241,7 +241,7 @@ void SkeToolClass::draw(int x, int y, int page) {
 
 int SkeToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
-  if (event == MOUSE_LEFT_DOWN && state == 1) {
+  if (event == EVT_LEFT_DOWN && state == 1) {
     state = 3;
     if (!core_.env.vars.sketchesOn) {
       core_.env.vars.sketchesOn = 1;
@@ -249,11 +249,11 @@ int SkeToolClass::mouse(int x, int y, int event) {
     }
     draw(x, y, core_.level->sketchPage);
     state = 2;
-  } else if (event == MOUSE_MOVE && state == 2) {
+  } else if (event == EVT_MOVE && state == 2) {
     draw(x, y, core_.level->sketchPage);
-  } else if (event == MOUSE_LEFT_UP && state == 2) {
+  } else if (event == EVT_LEFT_UP && state == 2) {
     state = 1;
-  } else if (event == MOUSE_RIGHT_UP) {
+  } else if (event == EVT_RIGHT_UP) {
     return TOOL_END;
   }
   return TOOL_KEEP;
@@ -308,7 +308,7 @@ void ObjToolClass::draw(int x, int y, int page) {
 
 int ObjToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
-  if (event == MOUSE_LEFT_DOWN && state == 1) {
+  if (event == EVT_LEFT_DOWN && state == 1) {
     LevelDocClass& level = *core_.level;
     auto* o = new StyleObjClass(core_.env);
     o->definitionIndex = objectIndex;
@@ -330,7 +330,7 @@ int ObjToolClass::mouse(int x, int y, int event) {
       o->dataNumber = highest + 1;
     }
     if (!level.appendObject(o)) delete o;
-  } else if (event == MOUSE_RIGHT_UP) {
+  } else if (event == EVT_RIGHT_UP) {
     return TOOL_END;
   }
   return TOOL_KEEP;
@@ -354,7 +354,7 @@ int HoverToolClass::rightUp(int x, int y) {
 int DelToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
   switch (event) {
-    case MOUSE_LEFT_DOWN:
+    case EVT_LEFT_DOWN:
       if (state != 1) break;
       state = 3;
       if (BaseObjClass* o = query(x, y)) {
@@ -364,13 +364,13 @@ int DelToolClass::mouse(int x, int y, int event) {
       hoverObject = query(x, y);
       state = 2;
       break;
-    case MOUSE_MOVE:
+    case EVT_MOVE:
       if (state == 1) hoverObject = query(x, y);
       break;
-    case MOUSE_LEFT_UP:
+    case EVT_LEFT_UP:
       if (state == 2) state = 1;
       break;
-    case MOUSE_RIGHT_UP:
+    case EVT_RIGHT_UP:
       return rightUp(x, y);
   }
   return TOOL_KEEP;
@@ -379,7 +379,7 @@ int DelToolClass::mouse(int x, int y, int event) {
 int MoveToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
   switch (event) {
-    case MOUSE_LEFT_DOWN:
+    case EVT_LEFT_DOWN:
       if (state != 1) break;
       state = 3;
       hoverObject = query(x, y);
@@ -390,14 +390,14 @@ int MoveToolClass::mouse(int x, int y, int event) {
       }
       state = 2;
       break;
-    case MOUSE_MOVE:
+    case EVT_MOVE:
       if (state == 2 && hoverObject) {
         dragged = 1;
         if (pressPoint != Point{-1, -1}) hoverObject->moveTo(x, y, grab);
       }
       if (state == 1) hoverObject = query(x, y);
       break;
-    case MOUSE_LEFT_UP:
+    case EVT_LEFT_UP:
       if (state != 2) break;
       state = 3;
       if (hoverObject) {
@@ -413,7 +413,7 @@ int MoveToolClass::mouse(int x, int y, int event) {
       }
       state = 1;
       break;
-    case MOUSE_RIGHT_UP:
+    case EVT_RIGHT_UP:
       return rightUp(x, y);
   }
   return TOOL_KEEP;
@@ -422,7 +422,7 @@ int MoveToolClass::mouse(int x, int y, int event) {
 int ActivateToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
   switch (event) {
-    case MOUSE_LEFT_DOWN:
+    case EVT_LEFT_DOWN:
       if (state != 1) break;
       state = 3;
       if (auto* so = dynamic_cast<StyleObjClass*>(query(x, y))) {
@@ -431,13 +431,13 @@ int ActivateToolClass::mouse(int x, int y, int event) {
       }
       state = 2;
       break;
-    case MOUSE_MOVE:
+    case EVT_MOVE:
       if (state == 1) hoverObject = query(x, y);
       break;
-    case MOUSE_LEFT_UP:
+    case EVT_LEFT_UP:
       if (state == 2) state = 1;
       break;
-    case MOUSE_RIGHT_UP:
+    case EVT_RIGHT_UP:
       return rightUp(x, y);
   }
   return TOOL_KEEP;
@@ -458,13 +458,13 @@ void BoxToolClass::draw(int x, int y, int page) {
 
 int BoxToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
-  if (event == MOUSE_LEFT_DOWN && state == 1) {
+  if (event == EVT_LEFT_DOWN && state == 1) {
     state = 2;
     rect = {x, y, x, y};
-  } else if (event == MOUSE_MOVE && state == 2) {
+  } else if (event == EVT_MOVE && state == 2) {
     rect.right = x;
     rect.bottom = y;
-  } else if (event == MOUSE_LEFT_UP && state == 2) {
+  } else if (event == EVT_LEFT_UP && state == 2) {
     state = 3;
     LevelDocClass& level = *core_.level;
     rect.right = x;
@@ -492,7 +492,7 @@ int BoxToolClass::mouse(int x, int y, int event) {
       }
     }
     state = 1;
-  } else if (event == MOUSE_RIGHT_UP) {
+  } else if (event == EVT_RIGHT_UP) {
     return TOOL_END;
   }
   return TOOL_KEEP;
@@ -522,14 +522,14 @@ void ViewToolClass::draw(int x, int y, int page) {
 
 int ViewToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
-  if (event == MOUSE_LEFT_DOWN && state == 1) {
+  if (event == EVT_LEFT_DOWN && state == 1) {
     const Point c = candidate(x, y);
     core_.level->startX = c.x;
     core_.level->startY = c.y;
     state = 2;
-  } else if (event == MOUSE_LEFT_UP && state == 2) {
+  } else if (event == EVT_LEFT_UP && state == 2) {
     state = 1;
-  } else if (event == MOUSE_RIGHT_UP) {
+  } else if (event == EVT_RIGHT_UP) {
     return TOOL_END;
   }
   return TOOL_KEEP;

@@ -15,18 +15,18 @@ void viewMouseMove(EditorCore& core, int cx, int cy) {
     return;
   }
   w->mouseLevel = v->clientToLevel(cx, cy, v->kind() == VIEW_LEVEL && core.env.vars.gridOn);
-  v->mouse(w->mouseLevel.x, w->mouseLevel.y, MOUSE_MOVE);
+  v->mouse(w->mouseLevel.x, w->mouseLevel.y, EVT_MOVE);
 }
 
 void viewButton(EditorCore& core, int event) {
   ViewWindow* w = core.viewWindow;
   if (!w) return;
-  if (event == MOUSE_LEFT_DOWN) w->setCapture(true);
-  if ((event == MOUSE_LEFT_UP || event == MOUSE_RIGHT_UP) && w->holdsCapture()) w->setCapture(false);
+  if (event == EVT_LEFT_DOWN) w->setCapture(true);
+  if ((event == EVT_LEFT_UP || event == EVT_RIGHT_UP) && w->holdsCapture()) w->setCapture(false);
   BaseViewClass* v = core.view();
   if (!v) return;
   if (v->mouse(w->mouseLevel.x, w->mouseLevel.y, event)) core.switchView(VIEW_LEVEL);
-  if (event == MOUSE_LEFT_UP || event == MOUSE_RIGHT_UP) core.commitChanges();
+  if (event == EVT_LEFT_UP || event == EVT_RIGHT_UP) core.commitChanges();
 }
 
 bool viewKey(EditorCore& core, int key, bool autoRepeat) {
@@ -44,7 +44,7 @@ bool viewKey(EditorCore& core, int key, bool autoRepeat) {
       const Point m = core.viewWindow->mouseLevel;
       // A definition without a first sprite has no width to step by.
       if (step > 0)
-        for (int x = m.x; x < core.level->width; x += step) tool->mouse(x, m.y, MOUSE_LEFT_DOWN);
+        for (int x = m.x; x < core.level->width; x += step) tool->mouse(x, m.y, EVT_LEFT_DOWN);
       core.commitChanges();
       return true;
     }

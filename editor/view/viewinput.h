@@ -9,7 +9,7 @@ enum ViewKey : int { VIEW_KEY_TAB = 9, VIEW_KEY_LEFT = 37, VIEW_KEY_UP = 38, VIE
 // A mouse move to a client point: stores it, converts it (grid-snapped in
 // the level view when the grid is on) and hands the move to the view.
 void viewMouseMove(EditorCore& core, int clientX, int clientY);
-// A button event (MOUSE_LEFT_DOWN, ..._LEFT_UP, ..._RIGHT_DOWN, ..._RIGHT_UP)
+// A button event (EVT_LEFT_DOWN, ..._LEFT_UP, ..._RIGHT_DOWN, ..._RIGHT_UP)
 // at the point of the last move; a view that asks for it is replaced by the
 // level view. Commits the changes a release completes to the undo history.
 void viewButton(EditorCore& core, int event);

@@ -143,9 +143,9 @@ int BaseViewClass::mouse(int x, int y, int event) {
     }
     // TOOL_END_PASS_ON: the same event for the tool now current.
   }
-  if (event == MOUSE_MOVE) {
+  if (event == EVT_MOVE) {
     core_.shell()->showCoordinates(false);
-  } else if (event == MOUSE_RIGHT_DOWN && core_.currentToolKind() != TOOL_PAN && core_.viewWindow) {
+  } else if (event == EVT_RIGHT_DOWN && core_.currentToolKind() != TOOL_PAN && core_.viewWindow) {
     const Point c = core_.viewWindow->mouseClient;
     core_.selectTool(TOOL_PAN, c.x, c.y);
   }
@@ -308,10 +308,10 @@ std::string PickerViewClass::name() const {
 int PickerViewClass::mouse(int x, int y, int event) {
   int result = 0;
   SpriteSetClass* s = set();
-  if (event == MOUSE_LEFT_DOWN && pickState == 1) {
+  if (event == EVT_LEFT_DOWN && pickState == 1) {
     pickedIndex = s ? s->spriteAt(x, y) : -1;
     pickState = 2;
-  } else if (event == MOUSE_LEFT_UP && pickState == 2) {
+  } else if (event == EVT_LEFT_UP && pickState == 2) {
     const SpriteClass* sp = s && pickedIndex >= 0 ? s->sprite(pickedIndex) : nullptr;
     if (sp) {
       const EditorVars& v = core_.env.vars;

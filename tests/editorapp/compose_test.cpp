@@ -100,10 +100,10 @@ TEST(Compose, MatchesThePlainSequenceForEveryToolFlagAndLayer) {
           w.window.height = 200;
           w.view().layout();
           w.window.mouseLevel = m;
-          if (t.kind == TOOL_DELETE) w.core.currentTool()->mouse(m.x, m.y, MOUSE_MOVE);
+          if (t.kind == TOOL_DELETE) w.core.currentTool()->mouse(m.x, m.y, EVT_MOVE);
           if (t.kind == TOOL_BOX) {
-            w.core.currentTool()->mouse(m.x, m.y, MOUSE_LEFT_DOWN);
-            w.core.currentTool()->mouse(m.x + 30, m.y + 20, MOUSE_MOVE);
+            w.core.currentTool()->mouse(m.x, m.y, EVT_LEFT_DOWN);
+            w.core.currentTool()->mouse(m.x + 30, m.y + 20, EVT_MOVE);
           }
           // The animation steps once per composition: compose both from the same frames.
           std::vector<int> frames;
@@ -117,7 +117,7 @@ TEST(Compose, MatchesThePlainSequenceForEveryToolFlagAndLayer) {
           const Rect v{scroll, 0, scroll + w.view().visibleWidth, w.view().visibleHeight};
           ASSERT_EQ(differences(w.composition(), expected, v), "")
               << "flags " << flags << " tool " << t.kind << " mouse " << m.x << "," << m.y << " scroll " << scroll;
-          if (t.kind == TOOL_BOX) w.core.currentTool()->mouse(m.x + 30, m.y + 20, MOUSE_LEFT_UP);
+          if (t.kind == TOOL_BOX) w.core.currentTool()->mouse(m.x + 30, m.y + 20, EVT_LEFT_UP);
         }
       }
     }

@@ -136,26 +136,26 @@ class EditorWorld {
   void button(int event) { viewButton(core, event); }
   void leftClick(int cx, int cy) {
     move(cx, cy);
-    button(MOUSE_LEFT_DOWN);
-    button(MOUSE_LEFT_UP);
+    button(EVT_LEFT_DOWN);
+    button(EVT_LEFT_UP);
   }
   void leftDrag(std::initializer_list<Point> points) {
     auto it = points.begin();
     move(it->x, it->y);
-    button(MOUSE_LEFT_DOWN);
+    button(EVT_LEFT_DOWN);
     for (++it; it != points.end(); ++it) move(it->x, it->y);
-    button(MOUSE_LEFT_UP);
+    button(EVT_LEFT_UP);
   }
   void rightClick(int cx, int cy) {
     move(cx, cy);
-    button(MOUSE_RIGHT_DOWN);
-    button(MOUSE_RIGHT_UP);
+    button(EVT_RIGHT_DOWN);
+    button(EVT_RIGHT_UP);
   }
   void rightDrag(Point from, Point to) {
     move(from.x, from.y);
-    button(MOUSE_RIGHT_DOWN);
+    button(EVT_RIGHT_DOWN);
     move(to.x, to.y);
-    button(MOUSE_RIGHT_UP);
+    button(EVT_RIGHT_UP);
   }
   // Style objects and boxes of the level, in ring order.
   std::vector<BaseObjClass*> objects() {

@@ -78,8 +78,8 @@ TEST_F(Tools, AutoMetalPutsAMetalBoxOverAStampedMetalGraphic) {
     w.move(c.at.x, c.at.y);
     // A client point left of the window gives a negative level point only
     // through the tool itself.
-    w.core.currentTool()->mouse(c.at.x, c.at.y, MOUSE_LEFT_DOWN);
-    w.core.currentTool()->mouse(c.at.x, c.at.y, MOUSE_LEFT_UP);
+    w.core.currentTool()->mouse(c.at.x, c.at.y, EVT_LEFT_DOWN);
+    w.core.currentTool()->mouse(c.at.x, c.at.y, EVT_LEFT_UP);
     ASSERT_EQ(w.objects().size(), c.box ? 1u : 0u) << c.sprite << " " << c.at.x;
     if (c.box) {
       EXPECT_EQ(w.box(0)->boxType, BoxObjClass::Metal);
@@ -254,11 +254,11 @@ TEST_F(Tools, DraggedBoxesAreOrderedClampedAndAtLeastTwoPixelsEachWay) {
   // While dragging the outline shows in the box type's style.
   w.core.selectTool(TOOL_BOX, BoxObjClass::OneWayLeft);
   w.move(100, 100);
-  w.button(MOUSE_LEFT_DOWN);
+  w.button(EVT_LEFT_DOWN);
   w.move(140, 130);
   dynamic_cast<LevelViewClass&>(w.view()).compose();
   EXPECT_EQ(w.composition().at(100, 100), w.gfx().rgb(225, 0, 0));
-  w.button(MOUSE_LEFT_UP);
+  w.button(EVT_LEFT_UP);
 }
 
 TEST_F(Tools, CutAndCopyAreasGoToTheClipboardAndCutClearsTheTerrain) {

@@ -141,13 +141,13 @@ TEST_F(View, ARightDragPansUnderAnyToolAndARightClickEndsTheTool) {
   w.view().layout();
   // Drag 40 client pixels left: 20 level pixels at zoom 2.
   w.move(300, 100);
-  w.button(MOUSE_RIGHT_DOWN);
+  w.button(EVT_RIGHT_DOWN);
   EXPECT_EQ(w.core.currentToolKind(), TOOL_PAN);
   EXPECT_EQ(w.core.view()->name(), "(Panning)");
   EXPECT_TRUE(w.window.capture);
   w.move(260, 100);
   EXPECT_EQ(w.level().scrollX, 120);
-  w.button(MOUSE_RIGHT_UP);
+  w.button(EVT_RIGHT_UP);
   EXPECT_EQ(w.core.currentToolKind(), TOOL_GRAPHIC);
   EXPECT_EQ(w.core.suspendedTool(), nullptr);
   EXPECT_FALSE(w.window.capture);
@@ -163,26 +163,26 @@ TEST_F(View, ARightDragPansUnderAnyToolAndARightClickEndsTheTool) {
   // A press while the left button holds the capture keeps it after the pan.
   w.core.selectTool(TOOL_SKETCH, 0, 0, 0);
   w.move(10, 10);
-  w.button(MOUSE_LEFT_DOWN);
-  w.button(MOUSE_RIGHT_DOWN);
+  w.button(EVT_LEFT_DOWN);
+  w.button(EVT_RIGHT_DOWN);
   PanToolClass* pan = dynamic_cast<PanToolClass*>(w.core.currentTool());
   ASSERT_NE(pan, nullptr);
   EXPECT_EQ(pan->hadCapture, 1);
   w.move(20, 10);
-  w.button(MOUSE_RIGHT_UP);
+  w.button(EVT_RIGHT_UP);
   EXPECT_TRUE(w.window.capture);
 }
 
 TEST_F(View, ButtonsActAtThePointOfTheLastMove) {
   w.core.selectTool(TOOL_OBJECT, DEF_WATER);
   // No move yet: the stored point (0, 0).
-  w.button(MOUSE_LEFT_DOWN);
-  w.button(MOUSE_LEFT_UP);
+  w.button(EVT_LEFT_DOWN);
+  w.button(EVT_LEFT_UP);
   ASSERT_EQ(w.objects().size(), 1u);
   EXPECT_EQ(w.styleObject(0)->x, 0 - 3);
   w.move(100, 50);
-  w.button(MOUSE_LEFT_DOWN);
-  w.button(MOUSE_LEFT_UP);
+  w.button(EVT_LEFT_DOWN);
+  w.button(EVT_LEFT_UP);
   ASSERT_EQ(w.objects().size(), 2u);
   EXPECT_EQ(w.styleObject(1)->x, 100 - 3);
   EXPECT_EQ(w.styleObject(1)->y, 50 - 2);
@@ -229,10 +229,10 @@ TEST_F(View, PickersSelectTheSpriteUnderAClickAndReturnToTheLevel) {
   w.window.width = 40;
   w.view().layout();
   w.move(30, 0);
-  w.button(MOUSE_RIGHT_DOWN);
+  w.button(EVT_RIGHT_DOWN);
   EXPECT_EQ(w.core.view()->name(), "Panning");
   w.move(10, 0);
-  w.button(MOUSE_RIGHT_UP);
+  w.button(EVT_RIGHT_UP);
   EXPECT_EQ(w.core.style->graphics.scrollX, 5);
 }
 

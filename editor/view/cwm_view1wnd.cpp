@@ -177,13 +177,15 @@ void Cwm_VIEW1Wnd::paintCanvas() {
   if (noPaint) return;
   const int w = canvas_->width(), h = canvas_->height();
   if (w <= 0 || h <= 0) return;
-  picture_.setFormat555(core_.gfx && core_.gfx->is555());
   if (picture_.width() != w || picture_.height() != h) picture_.resize(w, h);
   if (BaseViewClass* v = core_.view())
     v->paint(picture_);
   else
     picture_.fill({0, 0, w, h}, core_.slackColour());
-  const QImage image(reinterpret_cast<const uchar*>(picture_.pixels()), w, h, w * 4, QImage::Format_RGB32);
+  // The picture in the pages' own layout, wrapped without a copy.
+  const bool is555 = core_.gfx && core_.gfx->is555();
+  const QImage image(reinterpret_cast<const uchar*>(picture_.pixels()), w, h, w * 2,
+                     is555 ? QImage::Format_RGB555 : QImage::Format_RGB16);
   QPainter painter(canvas_);
   painter.drawImage(0, 0, image);
 }

@@ -3,25 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-uint32_t widen(uint32_t v, int bits) { return bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4); }
+// Each source pixel z times, while a whole square row fits; returns where it stopped.
+template <int Z>
+uint16_t* replicate(uint16_t* o, uint16_t* const end, const uint16_t*& src) {
+  for (; end - o >= Z; o += Z) {
+    const uint16_t c = *src++;
+    for (int k = 0; k < Z; ++k) o[k] = c;
+  }
+  return o;
+}
 
 }  // namespace
-
-ViewPicture::ViewPicture() { setFormat555(false); }
-
-void ViewPicture::setFormat555(bool on) {
-  if (!lut_.empty() && on == is555_) return;
-  is555_ = on;
-  lut_.resize(65536);
-  for (uint32_t p = 0; p < 65536; ++p) {
-    const uint32_t r = on ? widen((p >> 10) & 0x1F, 5) : widen(p >> 11, 5);
-    const uint32_t g = on ? widen((p >> 5) & 0x1F, 5) : widen((p >> 5) & 0x3F, 6);
-    const uint32_t b = widen(p & 0x1F, 5);
-    lut_[p] = 0xFF000000u | (r << 16) | (g << 8) | b;
-  }
-}
 
 void ViewPicture::resize(int width, int height) {
   width_ = std::max(width, 0);
@@ -29,14 +27,13 @@ void ViewPicture::resize(int width, int height) {
   pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
 }
 
-void ViewPicture::fill(const Rect& rect, uint16_t pixel) {
+void ViewPicture::fill(const Rect& rect, uint16_t colour) {
   const int x0 = std::max(rect.left, 0), x1 = std::min(rect.right, width_);
   const int y0 = std::max(rect.top, 0), y1 = std::min(rect.bottom, height_);
   if (x0 >= x1 || y0 >= y1) return;
-  const uint32_t c = lut_[pixel];
   for (int y = y0; y < y1; ++y) {
-    uint32_t* row = &pixels_[static_cast<size_t>(y) * width_];
-    std::fill(row + x0, row + x1, c);
+    uint16_t* row = &pixels_[static_cast<size_t>(y) * width_];
+    std::fill(row + x0, row + x1, colour);
   }
 }
 
@@ -46,39 +43,58 @@ void ViewPicture::drawZoomed(const Page& page, const Rect& s, int zoom, int x, i
   const int64_t dx0 = std::max<int64_t>(x, 0), dx1 = std::min<int64_t>(int64_t{x} + int64_t{s.width()} * zoom, width_);
   const int64_t dy0 = std::max<int64_t>(y, 0), dy1 = std::min<int64_t>(int64_t{y} + int64_t{s.height()} * zoom, height_);
   if (dx0 >= dx1 || dy0 >= dy1) return;
-  const uint32_t* lut = lut_.data();
   const int firstCol = static_cast<int>((dx0 - x) / zoom);
   const int lead = static_cast<int>(zoom - (dx0 - x) % zoom);  // copies of the first source pixel
+  const size_t n = static_cast<size_t>(dx1 - dx0);
   int prevSrcRow = -1;
   for (int64_t dy = dy0; dy < dy1; ++dy) {
-    uint32_t* out = &pixels_[static_cast<size_t>(dy) * width_];
+    uint16_t* out = &pixels_[static_cast<size_t>(dy) * width_];
     const int srcRow = s.top + static_cast<int>((dy - y) / zoom);
     if (srcRow == prevSrcRow) {
-      std::memcpy(out + dx0, out - width_ + dx0, static_cast<size_t>(dx1 - dx0) * 4);
+      std::memcpy(out + dx0, out - width_ + dx0, n * 2);
       continue;
     }
     prevSrcRow = srcRow;
     const uint16_t* src = page.row(srcRow) + s.left + firstCol;
-    uint32_t* o = out + dx0;
-    uint32_t* const end = out + dx1;
     if (zoom == 1) {
-      const int n = static_cast<int>(end - o);
-      for (int i = 0; i < n; ++i) o[i] = lut[src[i]];
+      std::memcpy(out + dx0, src, n * 2);
       continue;
     }
-    // The first source pixel may be cut at the left edge.
-    {
-      const uint32_t c = lut[*src++];
-      for (int k = 0; k < lead && o < end; ++k) *o++ = c;
+    uint16_t* o = out + dx0;
+    uint16_t* const end = out + dx1;
+    // The first source pixel may be cut at the left edge, the last at the right.
+    for (int k = 0; k < lead && o < end; ++k) *o++ = *src;
+    ++src;
+#ifdef __SSE2__
+    // Eight source pixels become 16 (zoom 2) or 32 (zoom 4) at a time.
+    if (zoom == 2)
+      for (; end - o >= 16; o += 16, src += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi16(v, v));
+      }
+    if (zoom == 4)
+      for (; end - o >= 32; o += 32, src += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i lo = _mm_unpacklo_epi16(v, v), hi = _mm_unpackhi_epi16(v, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi32(lo, lo));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi32(lo, lo));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpacklo_epi32(hi, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 24), _mm_unpackhi_epi32(hi, hi));
+      }
+#endif
+    switch (zoom) {
+      case 3: o = replicate<3>(o, end, src); break;
+      case 5: o = replicate<5>(o, end, src); break;
+      case 6: o = replicate<6>(o, end, src); break;
+      case 7: o = replicate<7>(o, end, src); break;
+      case 8: o = replicate<8>(o, end, src); break;
+      default: break;
     }
     while (end - o >= zoom) {
-      const uint32_t c = lut[*src++];
-      for (int k = 0; k < zoom; ++k) o[k] = c;
+      std::fill(o, o + zoom, *src++);
       o += zoom;
     }
-    if (o < end) {
-      const uint32_t c = lut[*src];
-      while (o < end) *o++ = c;
-    }
+    if (o < end) std::fill(o, end, *src);
   }
 }

@@ -1,6 +1,7 @@
 #include "editor/view/views.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "editor/app/editorcore.h"
 #include "editor/document/editorstyle.h"
@@ -18,6 +19,29 @@ Rect unite(const Rect& a, const Rect& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The non-empty rectangles with those that overlap joined into their
+// bounding boxes, until none overlap: every point of the input is covered
+// exactly once.
+std::vector<Rect> separateAreas(std::vector<Rect> rects) {
+  std::erase_if(rects, [](const Rect& r) { return r.empty(); });
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j)
+        if (overlap(rects[i], rects[j])) {
+          rects[i] = unite(rects[i], rects[j]);
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+  }
+  return rects;
 }
 
 Rect intersect(const Rect& a, const Rect& b) {
@@ -219,31 +243,33 @@ void LevelViewClass::compose() {
     // redone only where such things are drawn.
     composeTerrain(*comp, *terrain, sketches ? sketch : nullptr, v, bg);
 
-    Rect back, front;
+    std::vector<Rect> back, front;
     for (BaseObjClass* o = level->firstObject(); o; o = level->nextObject(o)) {
       const auto* so = dynamic_cast<const StyleObjClass*>(o);
       if (!so) continue;
       const ObjRect b = so->bounds();
-      const Rect r{b.left, b.top, b.right + 1, b.bottom + 1};
-      (so->inBack ? back : front) = unite(so->inBack ? back : front, r);
+      (so->inBack ? back : front).push_back(intersect({b.left, b.top, b.right + 1, b.bottom + 1}, v));
     }
-    if (tool && backPreview) back = unite(back, tool->previewRect(m.x, m.y));
-    if (tool && frontPreview) front = unite(front, tool->previewRect(m.x, m.y));
-    back = intersect(back, v);
-    front = intersect(front, v);
+    if (tool && backPreview) back.push_back(intersect(tool->previewRect(m.x, m.y), v));
+    if (tool && frontPreview) front.push_back(intersect(tool->previewRect(m.x, m.y), v));
+    back = separateAreas(std::move(back));
+    front = separateAreas(std::move(front));
 
     if (!back.empty()) {
-      gfx->fill(page, &back, bg);
+      for (const Rect& r : back) gfx->fill(page, &r, bg);
       level->drawObjects(page, 1, true);
       if (tool && backPreview) tool->draw(m.x, m.y, page);
-      gfx->blit(page, &back, level->terrainPage, &back, BLIT_TRANSPARENT);
-      if (sketches) gfx->blit(page, &back, level->sketchPage, &back, BLIT_TRANSPARENT);
+      for (const Rect& r : back) {
+        gfx->blit(page, &r, level->terrainPage, &r, BLIT_TRANSPARENT);
+        if (sketches) gfx->blit(page, &r, level->sketchPage, &r, BLIT_TRANSPARENT);
+      }
     }
     if (!front.empty()) {
       if (tool && frontPreview && stampTool) tool->draw(m.x, m.y, page);
       level->drawObjects(page, 1, false);
       if (tool && frontPreview && tk == TOOL_OBJECT) tool->draw(m.x, m.y, page);
-      if (sketches) gfx->blit(page, &front, level->sketchPage, &front, BLIT_TRANSPARENT);
+      if (sketches)
+        for (const Rect& r : front) gfx->blit(page, &r, level->sketchPage, &r, BLIT_TRANSPARENT);
     }
     if (vars.hilightObjects && gfx->lock(page)) {
       level->drawHighlights(page, 0x7FFFFFFF);

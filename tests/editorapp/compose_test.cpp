@@ -152,35 +152,26 @@ TEST(ViewPicture, DrawsEachPixelAsAZoomSquareClippedToThePicture) {
   Page page(13, 9);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 13; ++x) page.set(x, y, static_cast<uint16_t>(y * 13 + x + 1));
-  for (bool is555 : {false, true}) {
-    ViewPicture pic;
-    pic.setFormat555(is555);
-    for (int zoom = 1; zoom <= 8; ++zoom) {
-      for (Point at : {Point{0, 0}, Point{-5, -3}, Point{7, 2}}) {
-        pic.resize(50, 31);
-        pic.fill({0, 0, 50, 31}, 0);
-        const Rect src{2, 1, 12, 8};
-        pic.drawZoomed(page, src, zoom, at.x, at.y);
-        for (int y = 0; y < 31; ++y)
-          for (int x = 0; x < 50; ++x) {
-            const int u = x - at.x, v = y - at.y;
-            const bool inside = u >= 0 && v >= 0 && u < src.width() * zoom && v < src.height() * zoom;
-            const uint16_t want = inside ? page.at(src.left + u / zoom, src.top + v / zoom) : 0;
-            ASSERT_EQ(pic.at(x, y), pic.colour(want)) << "zoom " << zoom << " at " << at.x << " (" << x << "," << y << ")";
-          }
-      }
-    }
-    // A source rectangle outside the page draws nothing.
-    pic.fill({0, 0, 50, 31}, 0);
-    pic.drawZoomed(page, {0, 0, 14, 9}, 1, 0, 0);
-    EXPECT_EQ(pic.at(0, 0), pic.colour(0));
-  }
   ViewPicture pic;
-  EXPECT_EQ(pic.colour(0xFFFF), 0xFFFFFFFFu);
-  EXPECT_EQ(pic.colour(0xF800), 0xFFFF0000u);
-  pic.setFormat555(true);
-  EXPECT_EQ(pic.colour(0x7C00), 0xFFFF0000u);
-  EXPECT_EQ(pic.colour(0x03E0), 0xFF00FF00u);
+  for (int zoom = 1; zoom <= 8; ++zoom) {
+    for (Point at : {Point{0, 0}, Point{-5, -3}, Point{7, 2}, Point{-9, 0}}) {
+      pic.resize(50, 31);
+      pic.fill({0, 0, 50, 31}, 0);
+      const Rect src{2, 1, 12, 8};
+      pic.drawZoomed(page, src, zoom, at.x, at.y);
+      for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 50; ++x) {
+          const int u = x - at.x, v = y - at.y;
+          const bool inside = u >= 0 && v >= 0 && u < src.width() * zoom && v < src.height() * zoom;
+          const uint16_t want = inside ? page.at(src.left + u / zoom, src.top + v / zoom) : 0;
+          ASSERT_EQ(pic.at(x, y), want) << "zoom " << zoom << " at " << at.x << " (" << x << "," << y << ")";
+        }
+    }
+  }
+  // A source rectangle outside the page draws nothing.
+  pic.fill({0, 0, 50, 31}, 0);
+  pic.drawZoomed(page, {0, 0, 14, 9}, 1, 0, 0);
+  EXPECT_EQ(pic.at(0, 0), 0);
 }
 
 TEST(ViewPicture, TheLevelViewPaintsTheCompositionStretchedAndTheSlackInItsColour) {
@@ -199,16 +190,16 @@ TEST(ViewPicture, TheLevelViewPaintsTheCompositionStretchedAndTheSlackInItsColou
   ViewPicture pic;
   pic.resize(100, 90);
   w.view().paint(pic);
-  EXPECT_EQ(pic.at(0, 0), 0xFFFF0000u);
-  EXPECT_EQ(pic.at(2, 2), 0xFFFF0000u);
-  EXPECT_EQ(pic.at(3, 0), 0xFF000000u);
-  EXPECT_EQ(pic.at(98, 89), 0xFF0000FFu);
+  EXPECT_EQ(pic.at(0, 0), rgb565(255, 0, 0));
+  EXPECT_EQ(pic.at(2, 2), rgb565(255, 0, 0));
+  EXPECT_EQ(pic.at(3, 0), 0);
+  EXPECT_EQ(pic.at(98, 89), rgb565(0, 0, 255));
   // The 1-pixel strip at the right.
-  EXPECT_EQ(pic.at(99, 0), pic.colour(rgb565(64, 64, 64)));
+  EXPECT_EQ(pic.at(99, 0), rgb565(64, 64, 64));
   // A view without a model is all slack.
   w.core.switchView(VIEW_NONE);
   w.view().paint(pic);
-  EXPECT_EQ(pic.at(0, 0), pic.colour(rgb565(64, 64, 64)));
+  EXPECT_EQ(pic.at(0, 0), rgb565(64, 64, 64));
 }
 
 }  // namespace

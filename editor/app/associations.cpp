@@ -180,8 +180,9 @@ bool registerAssociations(const std::string& dataHome, const std::string& progra
 
 void unregisterAssociations(const std::string& dataHome, const std::vector<IconFileSt>& icons) {
   if (dataHome.empty()) return;
-  for (const std::string& f : associationFiles(icons)) ::unlink((dataHome + f).c_str());
-  runDatabaseUpdaters(dataHome);
+  bool removed = false;
+  for (const std::string& f : associationFiles(icons)) removed = ::unlink((dataHome + f).c_str()) == 0 || removed;
+  if (removed) runDatabaseUpdaters(dataHome);
 }
 
 void runDatabaseUpdaters(const std::string& dataHome) {

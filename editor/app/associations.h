@@ -53,7 +53,8 @@ std::vector<std::string> associationFiles(const std::vector<IconFileSt>& icons);
 // that cannot be written are skipped; false when any was.
 bool registerAssociations(const std::string& dataHome, const std::string& programFolder,
                           const std::vector<IconFileSt>& icons);
-// Removes exactly those files and runs the updaters again.
+// Removes exactly those files and, when there were any, runs the updaters
+// again.
 void unregisterAssociations(const std::string& dataHome, const std::vector<IconFileSt>& icons);
 // Runs update-mime-database and update-desktop-database on the folders
 // below dataHome, each only when it is installed; no output, no waiting

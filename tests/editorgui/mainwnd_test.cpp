@@ -196,4 +196,29 @@ TEST_F(MainWindow, ClosingWritesTheSettingsAndAsksOnlyAboutUnsavedChanges) {
   EXPECT_EQ(bytes[49], 9);
 }
 
+TEST_F(MainWindow, RegisterAndUnregisterExtensionsAskFirstAndUseTheUsersDataFolder) {
+  const fs::path data = g.programFolder.root / "data";
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  g.answer = MessageAnswer::Cancel;
+  g.wnd->command(CMD_REGISTER);
+  EXPECT_EQ(g.messages.back(), (Message{"This will register icons for these", "file types (lev stt sty set lst hsc)"}));
+  EXPECT_FALSE(fs::exists(data));
+  g.answer = MessageAnswer::Ok;
+  g.wnd->command(CMD_REGISTER);
+  const std::string entry = readText(data / "applications/zabedit2.desktop");
+  EXPECT_NE(entry.find("Exec=\"" + g.programFolder.root.string() + "/zabedit2\" %f"), std::string::npos) << entry;
+  // The icons linked into the program: both programs' and the six types'.
+  int mimeIcons = 0;
+  for (const auto& e : fs::recursive_directory_iterator(data / "icons/hicolor/48x48"))
+    if (e.is_regular_file()) mimeIcons += e.path().parent_path().filename() == "mimetypes";
+  EXPECT_EQ(mimeIcons, 6);
+  EXPECT_TRUE(fs::exists(data / "icons/hicolor/256x256/apps/zabedit2.png"));
+  EXPECT_TRUE(fs::exists(data / "icons/hicolor/16x16/apps/zabrun2.png"));
+  g.wnd->command(CMD_UNREGISTER);
+  EXPECT_EQ(g.messages.back(), (Message{"This will unregister icons for these", "file types (lev stt sty set lst hsc)"}));
+  EXPECT_FALSE(fs::exists(data / "applications/zabedit2.desktop"));
+  EXPECT_FALSE(fs::exists(data / "icons/hicolor/256x256/apps/zabedit2.png"));
+  ::unsetenv("XDG_DATA_HOME");
+}
+
 }  // namespace

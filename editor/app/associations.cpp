@@ -10,6 +10,7 @@
 
 #include "common/atomicfile.h"
 #include "common/paths.h"
+#include "format/names.h"
 
 extern char** environ;
 
@@ -17,16 +18,16 @@ namespace {
 
 const std::vector<FileTypeSt> kTypes = {
     {"lev", "application/x-zabedit2-level", "Mimblet Level File", "application-x-zabedit2-level", FileTypeSt::Editor,
-     "Frugon Mimblet Level Editor", 6},
+     kIdentificationText, 6},
     {"lst", "application/x-zabedit2-setlist", "Mimblet Set List", "application-x-zabedit2-setlist", FileTypeSt::Editor,
      nullptr, 0},
     // A set starts with its first level.
     {"set", "application/x-zabedit2-set", "Mimblet Compiled Set", "application-x-zabedit2-set", FileTypeSt::Game,
-     "Frugon Mimblet Level Editor", 10},
+     kIdentificationText, 10},
     {"stt", "text/x-zabedit2-style-template", "Mimblet Style Template", "text-x-zabedit2-style-template",
      FileTypeSt::TextEditor, nullptr, 0},
     {"sty", "application/x-zabedit2-style", "Mimblet Compiled Style", "application-x-zabedit2-style", FileTypeSt::Editor,
-     "Frugon Mimblet Level Editor", 5},
+     kIdentificationText, 5},
     {"hsc", "application/x-zabedit2-highscore", "Mimblet High Score", "application-x-zabedit2-highscore",
      FileTypeSt::None, nullptr, 0},
 };

@@ -29,12 +29,13 @@ bool Cwm_EditorHost::start(const Cwm_MainWnd::StartSt& start) {
 }
 
 int Cwm_EditorHost::run(const Cwm_MainWnd::StartSt& s) {
+  // Ending by signal is ending as through closing the window; a signal that
+  // comes during the start is handled once the event loop runs.
+  quitOnTerminationSignals([this] {
+    postQuit(0);
+    if (wnd_) wnd_->close();
+  });
   if (start(s)) {
-    // Ending by signal is ending as through closing the window.
-    quitOnTerminationSignals([this] {
-      postQuit(0);
-      if (wnd_) wnd_->close();
-    });
     inLoop_ = true;
     const int code = QCoreApplication::exec();
     inLoop_ = false;

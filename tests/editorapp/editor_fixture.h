@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/app/commands.h"
+#include "format/names.h"
 #include "editor/app/editorcore.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
@@ -74,7 +75,7 @@ inline SheetRecipe testSketchSheet() {
 
 inline std::vector<uint8_t> fullStyleBytes(bool erasers = true, bool sketches = true, const char* name = "Full") {
   StyleBuilder b;
-  b.text(0, LevelDocClass::kHeaderText);
+  b.text(0, kIdentificationText);
   b.text(1, name);
   b.text(2, "Tester");
   if (sketches) b.sheet(4, testSketchSheet());

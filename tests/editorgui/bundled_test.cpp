@@ -34,7 +34,7 @@ GameLevel readInGame(const fs::path& styles, const fs::path& file) {
   auto play = std::make_unique<PlayingCl>();
   play->musicEnabled = false;
   if (!game.defaultStyle->open("Default.sty", 0) || !set.openSet(file.filename().string()) ||
-      !set.readObjectRecords(1, records) || !set.loadLevel(1, level, style, *play))
+      !set.readObjectRecords(1, records) || !loadLevelForPlay(set, 1, level, style, *play))
     return out;
   out.stats = level.stats;
   out.skills.assign(std::begin(level.skillCounts), std::end(level.skillCounts));

@@ -239,7 +239,7 @@ TEST_F(Editing, ASavedLevelLoadsInTheGameWithTheSameTerrainObjectsAndStatistics)
   StyleCl levelStyle;
   auto play = std::make_unique<PlayingCl>();
   play->musicEnabled = false;
-  ASSERT_TRUE(set.loadLevel(1, level, levelStyle, *play));
+  ASSERT_TRUE(loadLevelForPlay(set, 1, level, levelStyle, *play));
   const LevelStatsCl& s = level.stats;
   EXPECT_EQ(s.name, l.name);
   EXPECT_EQ(s.author, "Tester");

@@ -44,8 +44,9 @@ EditorRun runEditor(const std::string& program, const fs::path& cwd, bool termin
   p.start(QString::fromStdString(program), {});
   EditorRun r;
   if (terminate && p.waitForStarted(5000)) {
-    // Up once the settings could be written: wait for the event loop by time.
-    QTest::qWait(1500);
+    // The program is in its start once its folders are there; the signal is
+    // handled when its event loop runs.
+    for (int i = 0; i < 200 && !fs::is_directory(cwd / "Sets"); ++i) QTest::qWait(25);
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
   }
   r.finished = p.waitForFinished(15000);

@@ -351,17 +351,13 @@ int HoverToolClass::rightUp(int x, int y) {
   return TOOL_KEEP;
 }
 
-int DelToolClass::mouse(int x, int y, int event) {
+int HoverToolClass::mouse(int x, int y, int event) {
   if (!inLevelView()) return TOOL_KEEP;
   switch (event) {
     case EVT_LEFT_DOWN:
       if (state != 1) break;
       state = 3;
-      if (BaseObjClass* o = query(x, y)) {
-        if (hoverObject == o) hoverObject = nullptr;
-        core_.level->removeObject(o);
-      }
-      hoverObject = query(x, y);
+      press(x, y);
       state = 2;
       break;
     case EVT_MOVE:
@@ -374,6 +370,14 @@ int DelToolClass::mouse(int x, int y, int event) {
       return rightUp(x, y);
   }
   return TOOL_KEEP;
+}
+
+void DelToolClass::press(int x, int y) {
+  if (BaseObjClass* o = query(x, y)) {
+    if (hoverObject == o) hoverObject = nullptr;
+    core_.level->removeObject(o);
+  }
+  hoverObject = query(x, y);
 }
 
 int MoveToolClass::mouse(int x, int y, int event) {
@@ -419,28 +423,9 @@ int MoveToolClass::mouse(int x, int y, int event) {
   return TOOL_KEEP;
 }
 
-int ActivateToolClass::mouse(int x, int y, int event) {
-  if (!inLevelView()) return TOOL_KEEP;
-  switch (event) {
-    case EVT_LEFT_DOWN:
-      if (state != 1) break;
-      state = 3;
-      if (auto* so = dynamic_cast<StyleObjClass*>(query(x, y))) {
-        if (ObjectClass* d = core_.style ? core_.style->objects.object(so->definitionIndex) : nullptr)
-          d->startAnimation();
-      }
-      state = 2;
-      break;
-    case EVT_MOVE:
-      if (state == 1) hoverObject = query(x, y);
-      break;
-    case EVT_LEFT_UP:
-      if (state == 2) state = 1;
-      break;
-    case EVT_RIGHT_UP:
-      return rightUp(x, y);
-  }
-  return TOOL_KEEP;
+void ActivateToolClass::press(int x, int y) {
+  if (auto* so = dynamic_cast<StyleObjClass*>(query(x, y)))
+    if (ObjectClass* d = core_.style ? core_.style->objects.object(so->definitionIndex) : nullptr) d->startAnimation();
 }
 
 // ---- boxes and areas ----------------------------------------------------------------

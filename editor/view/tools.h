@@ -154,16 +154,21 @@ class ObjToolClass : public BaseToolClass {
   Rect firstSpriteRect() const;
 };
 
-// Tools that point at one object under the mouse.
+// Tools that point at one object under the mouse: the object under it is
+// outlined, a press acts at the point, a right click steps to the object
+// underneath (or ends the tool over empty ground).
 class HoverToolClass : public BaseToolClass {
  public:
   void draw(int x, int y, int page) override;
+  int mouse(int x, int y, int event) override;
   void forgetObjects() override { hoverObject = nullptr; }
 
   BaseObjClass* hoverObject = nullptr;
 
  protected:
   using BaseToolClass::BaseToolClass;
+  // A left press at the point.
+  virtual void press(int x, int y) {}
   BaseObjClass* query(int x, int y);
   // Right up: end the tool when nothing is under the mouse, else step to the
   // object underneath.
@@ -174,8 +179,10 @@ class DelToolClass : public HoverToolClass {
  public:
   explicit DelToolClass(EditorCore& core) : HoverToolClass(core) {}
   int kind() const override { return 6; }
-  int mouse(int x, int y, int event) override;
   std::string name() const override { return "Delete Object"; }
+
+ protected:
+  void press(int x, int y) override;
 };
 
 class MoveToolClass : public HoverToolClass {
@@ -219,6 +226,8 @@ class ActivateToolClass : public HoverToolClass {
  public:
   explicit ActivateToolClass(EditorCore& core) : HoverToolClass(core) {}
   int kind() const override { return 11; }
-  int mouse(int x, int y, int event) override;
   std::string name() const override { return "Activate Object"; }
+
+ protected:
+  void press(int x, int y) override;
 };

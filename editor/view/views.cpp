@@ -296,26 +296,16 @@ PickerViewClass::PickerViewClass(EditorCore& core, int viewKind) : BaseViewClass
 
 SpriteSetClass* PickerViewClass::set() const { return core_.style ? core_.style->setByKind(kind_) : nullptr; }
 
-int* PickerViewClass::scrollX() {
+int* PickerViewClass::field(int SpriteSetClass::*member) const {
   SpriteSetClass* s = set();
-  return s ? &s->scrollX : nullptr;
+  return s ? &(s->*member) : nullptr;
 }
-int* PickerViewClass::scrollY() {
-  SpriteSetClass* s = set();
-  return s ? &s->scrollY : nullptr;
-}
-int* PickerViewClass::contentWidth() {
-  SpriteSetClass* s = set();
-  return s ? &s->sheetWidth : nullptr;
-}
-int* PickerViewClass::contentHeight() {
-  SpriteSetClass* s = set();
-  return s ? &s->sheetHeight : nullptr;
-}
-int* PickerViewClass::zoom() {
-  SpriteSetClass* s = set();
-  return s ? &s->zoom : nullptr;
-}
+
+int* PickerViewClass::scrollX() { return field(&SpriteSetClass::scrollX); }
+int* PickerViewClass::scrollY() { return field(&SpriteSetClass::scrollY); }
+int* PickerViewClass::contentWidth() { return field(&SpriteSetClass::sheetWidth); }
+int* PickerViewClass::contentHeight() { return field(&SpriteSetClass::sheetHeight); }
+int* PickerViewClass::zoom() { return field(&SpriteSetClass::zoom); }
 
 int PickerViewClass::sourcePage() const {
   const SpriteSetClass* s = set();

@@ -113,6 +113,8 @@ class PickerViewClass : public BaseViewClass {
   SpriteSetClass* set() const;
 
  private:
+  // A field of the shown set, or none without a set.
+  int* field(int SpriteSetClass::*member) const;
   int kind_;
 };
 

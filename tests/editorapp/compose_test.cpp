@@ -4,6 +4,8 @@
 // window picture drawn from it at every zoom.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "common/rng.h"
 #include "editor/view/compose.h"
 #include "editor/view/viewpicture.h"
@@ -46,14 +48,12 @@ void referenceCompose(EditorWorld& w, Page& out) {
 
 // Pixels of the shown rectangle of two pages that differ, as text.
 std::string differences(const Page& a, const Page& b, const Rect& v) {
-  std::string out;
+  std::ostringstream out;
   int n = 0;
   for (int y = v.top; y < v.bottom; ++y)
     for (int x = v.left; x < v.right; ++x)
-      if (a.at(x, y) != b.at(x, y) && ++n <= 5)
-        out += "(" + std::to_string(x) + "," + std::to_string(y) + ") " + std::to_string(a.at(x, y)) + " vs " +
-               std::to_string(b.at(x, y)) + "; ";
-  return n ? std::to_string(n) + " differ: " + out : "";
+      if (a.at(x, y) != b.at(x, y) && ++n <= 5) out << "(" << x << "," << y << ") " << a.at(x, y) << " vs " << b.at(x, y) << "; ";
+  return n ? std::to_string(n) + " differ: " + out.str() : std::string();
 }
 
 TEST(Compose, MatchesThePlainSequenceForEveryToolFlagAndLayer) {

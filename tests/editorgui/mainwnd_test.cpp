@@ -27,12 +27,14 @@ class MainWindow : public ::testing::Test {
   static std::vector<std::string> entries(QMenu* m) {
     std::vector<std::string> out;
     for (QAction* a : m->actions()) {
+      QString e;
       if (a->isSeparator())
-        out.push_back("-");
+        e = "-";
       else if (a->menu())
-        out.push_back(">" + a->text().toStdString());
+        e = ">" + a->text();
       else
-        out.push_back(a->text().toStdString() + (a->shortcut().isEmpty() ? "" : "\t" + a->shortcut().toString().toStdString()));
+        e = a->text() + (a->shortcut().isEmpty() ? QString() : "\t" + a->shortcut().toString());
+      out.push_back(e.toStdString());
     }
     return out;
   }

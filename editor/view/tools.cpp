@@ -18,6 +18,32 @@ bool BaseToolClass::inLevelView() const { return core_.viewKind() == VIEW_LEVEL 
 
 int BaseToolClass::flipFlags() const { return (flipLR ? BLIT_MIRROR_LR : 0) | (flipUD ? BLIT_MIRROR_UD : 0); }
 
+int BaseToolClass::strokeMouse(int x, int y, int event, bool drag) {
+  if (!inLevelView()) return TOOL_KEEP;
+  if (event == EVT_LEFT_DOWN && state == 1) {
+    state = 3;
+    act(x, y);
+    state = 2;
+  } else if (event == EVT_MOVE && state == 2 && drag) {
+    act(x, y);
+  } else if (event == EVT_LEFT_UP && state == 2) {
+    state = 1;
+  } else if (event == EVT_RIGHT_UP) {
+    return TOOL_END;
+  }
+  return TOOL_KEEP;
+}
+
+void BaseToolClass::flipWithHotSpot(bool leftRight, const Rect& image) {
+  if (leftRight) {
+    flipLR = !flipLR;
+    hotX = image.width() - 1 - hotX;
+  } else {
+    flipUD = !flipUD;
+    hotY = image.height() - 1 - hotY;
+  }
+}
+
 // ---- pan ------------------------------------------------------------------------------
 
 PanToolClass::PanToolClass(EditorCore& core, int ax, int ay) : BaseToolClass(core), anchorX(ax), anchorY(ay) {
@@ -109,41 +135,26 @@ GraToolClass::GraToolClass(EditorCore& core, int index, int hx, int hy) : StampT
   makeScratch();
 }
 
-int GraToolClass::mouse(int x, int y, int event) {
-  if (!inLevelView()) return TOOL_KEEP;
-  if (event == EVT_LEFT_DOWN && state == 1) {
-    state = 3;
-    LevelDocClass& level = *core_.level;
-    draw(x, y, level.terrainPage);
-    const SpriteClass* s = core_.style ? core_.style->graphics.sprite(spriteIndex) : nullptr;
-    if (s && s->type == 20 && core_.env.vars.autoMetal && !sourceRect.empty()) {
-      const Rect r = previewRect(x, y);
-      auto* box = new BoxObjClass(core_.env);
-      box->boxType = BoxObjClass::Metal;
-      box->left = std::clamp(r.left, 0, level.width - 1);
-      box->right = std::clamp(r.right - 1, 0, level.width - 1);
-      box->top = std::clamp(r.top, 0, level.height - 1);
-      box->bottom = std::clamp(r.bottom - 1, 0, level.height - 1);
-      if (!level.appendObject(box)) delete box;
-    }
-    state = 2;
-  } else if (event == EVT_LEFT_UP && state == 2) {
-    state = 1;
-  } else if (event == EVT_RIGHT_UP) {
-    return TOOL_END;
-  }
-  return TOOL_KEEP;
+int GraToolClass::mouse(int x, int y, int event) { return strokeMouse(x, y, event, false); }
+
+void GraToolClass::act(int x, int y) {
+  LevelDocClass& level = *core_.level;
+  draw(x, y, level.terrainPage);
+  const SpriteClass* s = core_.style ? core_.style->graphics.sprite(spriteIndex) : nullptr;
+  if (!s || s->type != 20 || !core_.env.vars.autoMetal || sourceRect.empty()) return;
+  // A metal piece brings its metal box along.
+  const Rect r = previewRect(x, y);
+  auto* box = new BoxObjClass(core_.env);
+  box->boxType = BoxObjClass::Metal;
+  box->left = std::clamp(r.left, 0, level.width - 1);
+  box->right = std::clamp(r.right - 1, 0, level.width - 1);
+  box->top = std::clamp(r.top, 0, level.height - 1);
+  box->bottom = std::clamp(r.bottom - 1, 0, level.height - 1);
+  if (!level.appendObject(box)) delete box;
 }
 
-void GraToolClass::flipLeftRight() {
-  flipLR = !flipLR;
-  hotX = sourceRect.width() - 1 - hotX;
-}
-
-void GraToolClass::flipUpDown() {
-  flipUD = !flipUD;
-  hotY = sourceRect.height() - 1 - hotY;
-}
+void GraToolClass::flipLeftRight() { flipWithHotSpot(true, sourceRect); }
+void GraToolClass::flipUpDown() { flipWithHotSpot(false, sourceRect); }
 
 PasteToolClass::PasteToolClass(EditorCore& core, int page, int owns) : StampToolClass(core, 0, 0), ownsSource(owns) {
   sourcePage = page;
@@ -160,19 +171,9 @@ PasteToolClass::~PasteToolClass() {
   if (ownsSource && core_.gfx && sourcePage >= 0) core_.gfx->freePage(sourcePage);
 }
 
-int PasteToolClass::mouse(int x, int y, int event) {
-  if (!inLevelView()) return TOOL_KEEP;
-  if (event == EVT_LEFT_DOWN && state == 1) {
-    state = 3;
-    draw(x, y, core_.level->terrainPage);
-    state = 2;
-  } else if (event == EVT_LEFT_UP && state == 2) {
-    state = 1;
-  } else if (event == EVT_RIGHT_UP) {
-    return TOOL_END;
-  }
-  return TOOL_KEEP;
-}
+int PasteToolClass::mouse(int x, int y, int event) { return strokeMouse(x, y, event, false); }
+
+void PasteToolClass::act(int x, int y) { draw(x, y, core_.level->terrainPage); }
 
 // ---- brushes: erasers and sketches -------------------------------------------------
 
@@ -208,26 +209,12 @@ void EraToolClass::draw(int x, int y, int page) {
   core_.gfx->blit(page, &r, set()->page, &s, flipFlags());
 }
 
-void EraToolClass::erase(int x, int y) {
+void EraToolClass::act(int x, int y) {
   draw(x, y, core_.level->terrainPage);
   if (core_.env.vars.sketchesOn) draw(x, y, core_.level->sketchPage);
 }
 
-int EraToolClass::mouse(int x, int y, int event) {
-  if (!inLevelView()) return TOOL_KEEP;
-  if (event == EVT_LEFT_DOWN && state == 1) {
-    state = 3;
-    erase(x, y);
-    state = 2;
-  } else if (event == EVT_MOVE && state == 2) {
-    erase(x, y);
-  } else if (event == EVT_LEFT_UP && state == 2) {
-    state = 1;
-  } else if (event == EVT_RIGHT_UP) {
-    return TOOL_END;
-  }
-  return TOOL_KEEP;
-}
+int EraToolClass::mouse(int x, int y, int event) { return strokeMouse(x, y, event, true); }
 
 SkeToolClass::SkeToolClass(EditorCore& core, int index, int hx, int hy)
     : BrushToolClass(core, SpriteSetClass::Sketches, index, hx, hy) {}
@@ -239,35 +226,18 @@ void SkeToolClass::draw(int x, int y, int page) {
   core_.gfx->blit(page, &r, set()->page, &s, BLIT_TRANSPARENT | flipFlags());
 }
 
-int SkeToolClass::mouse(int x, int y, int event) {
-  if (!inLevelView()) return TOOL_KEEP;
-  if (event == EVT_LEFT_DOWN && state == 1) {
-    state = 3;
-    if (!core_.env.vars.sketchesOn) {
-      core_.env.vars.sketchesOn = 1;
-      core_.shell()->pushToolbarChecks();
-    }
-    draw(x, y, core_.level->sketchPage);
-    state = 2;
-  } else if (event == EVT_MOVE && state == 2) {
-    draw(x, y, core_.level->sketchPage);
-  } else if (event == EVT_LEFT_UP && state == 2) {
-    state = 1;
-  } else if (event == EVT_RIGHT_UP) {
-    return TOOL_END;
+void SkeToolClass::act(int x, int y) {
+  if (!core_.env.vars.sketchesOn) {
+    core_.env.vars.sketchesOn = 1;
+    core_.shell()->pushToolbarChecks();
   }
-  return TOOL_KEEP;
+  draw(x, y, core_.level->sketchPage);
 }
 
-void SkeToolClass::flipLeftRight() {
-  flipLR = !flipLR;
-  hotX = spriteRect().width() - 1 - hotX;
-}
+int SkeToolClass::mouse(int x, int y, int event) { return strokeMouse(x, y, event, true); }
 
-void SkeToolClass::flipUpDown() {
-  flipUD = !flipUD;
-  hotY = spriteRect().height() - 1 - hotY;
-}
+void SkeToolClass::flipLeftRight() { flipWithHotSpot(true, spriteRect()); }
+void SkeToolClass::flipUpDown() { flipWithHotSpot(false, spriteRect()); }
 
 // ---- placing objects ------------------------------------------------------------------
 
@@ -505,17 +475,10 @@ void ViewToolClass::draw(int x, int y, int page) {
   if (lockedHere) gfx->unlock();
 }
 
-int ViewToolClass::mouse(int x, int y, int event) {
-  if (!inLevelView()) return TOOL_KEEP;
-  if (event == EVT_LEFT_DOWN && state == 1) {
-    const Point c = candidate(x, y);
-    core_.level->startX = c.x;
-    core_.level->startY = c.y;
-    state = 2;
-  } else if (event == EVT_LEFT_UP && state == 2) {
-    state = 1;
-  } else if (event == EVT_RIGHT_UP) {
-    return TOOL_END;
-  }
-  return TOOL_KEEP;
+void ViewToolClass::act(int x, int y) {
+  const Point c = candidate(x, y);
+  core_.level->startX = c.x;
+  core_.level->startY = c.y;
 }
+
+int ViewToolClass::mouse(int x, int y, int event) { return strokeMouse(x, y, event, false); }

@@ -42,6 +42,14 @@ class BaseToolClass {
  protected:
   bool inLevelView() const;
   int flipFlags() const;
+  // The painting tools' mouse, in the level view only: a left press in state
+  // 1 acts at the point (state 3 meanwhile, then 2), with drag a move while
+  // the button is held acts again, the release returns to state 1 and a
+  // right release ends the tool.
+  int strokeMouse(int x, int y, int event, bool drag);
+  virtual void act(int x, int y) {}
+  // Flips and mirrors the hot spot inside the image.
+  void flipWithHotSpot(bool leftRight, const Rect& image);
   EditorCore& core_;
 };
 
@@ -84,6 +92,9 @@ class GraToolClass : public StampToolClass {
   std::string name() const override { return "Place Graphic"; }
 
   int spriteIndex;
+
+ protected:
+  void act(int x, int y) override;
 };
 
 class PasteToolClass : public StampToolClass {
@@ -96,6 +107,9 @@ class PasteToolClass : public StampToolClass {
   std::string name() const override { return "Paste Bitmap"; }
 
   int ownsSource;
+
+ protected:
+  void act(int x, int y) override;
 };
 
 // Brushes of the eraser and sketch sheets.
@@ -122,8 +136,8 @@ class EraToolClass : public BrushToolClass {
   int mouse(int x, int y, int event) override;
   std::string name() const override { return "Place Eraser"; }
 
- private:
-  void erase(int x, int y);
+ protected:
+  void act(int x, int y) override;
 };
 
 class SkeToolClass : public BrushToolClass {
@@ -135,6 +149,9 @@ class SkeToolClass : public BrushToolClass {
   void flipLeftRight() override;
   void flipUpDown() override;
   std::string name() const override { return "Place Sketcher"; }
+
+ protected:
+  void act(int x, int y) override;
 };
 
 class ObjToolClass : public BaseToolClass {
@@ -220,6 +237,9 @@ class ViewToolClass : public BaseToolClass {
   std::string name() const override { return "Starting View"; }
   // The starting view a click at (x, y) chooses.
   Point candidate(int x, int y) const;
+
+ protected:
+  void act(int x, int y) override;
 };
 
 class ActivateToolClass : public HoverToolClass {

@@ -13,7 +13,7 @@
 #include "bench/ratio_report.h"
 #include "common/page.h"
 #include "common/rng.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 
 namespace {

@@ -13,12 +13,13 @@
 
 #include "bench/ratio_report.h"
 #include "common/rng.h"
-#include "game/app/replay.h"
-#include "game/creatures/baseobj.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
+#include "game/data/baseobj.h"
+#include "game/data/spritetext.h"
 #include "game/process/advall.h"
 #include "game/process/drawprocs.h"
-#include "game/process/update.h"
 #include "tests/data/level_builder.h"
 
 namespace {
@@ -111,7 +112,7 @@ struct World {
     box.gfx.setDisplayMode(640, 480, 16);
     box.gfx.createPrimary(2);
     fillGlyphMap();
-    box.sys->frameDivisor = 1;
+    box.clock.setDivisor(1);
     G.update = &update;
     G.replay = &replay;
     G.level = &level;

@@ -11,7 +11,7 @@
 
 #include "game/app/headless_play.h"
 #include "game/creatures/pibbet.h"
-#include "game/process/playing.h"
+#include "game/creatures/playing.h"
 #include "tests/creatures/play_levels.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <random>
 
+#include "common/paths.h"
+
 namespace {
 
 constexpr size_t kRandomChars = 8;
@@ -249,4 +251,14 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t n) {
   if (!f.open(path)) return false;
   if (!f.write(data, n)) return false;
   return f.commit();
+}
+
+bool replaceRegularFile(const std::string& path, const void* data, size_t n) {
+  const PathKind kind = pathKindOf(path);
+  if (kind != PathKind::File && kind != PathKind::Missing) return false;
+  // Whatever appears under the name meanwhile is replaced by the rename,
+  // never written through.
+  if (writeFileAtomic(path, data, n)) return true;
+  removeRegularFile(path);
+  return false;
 }

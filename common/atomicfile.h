@@ -68,3 +68,9 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t n);
 inline bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& v) {
   return writeFileAtomic(path, v.data(), v.size());
 }
+
+// The same for a file of the program's own (a temporary file in a fixed
+// place): only a regular file or a free name is written. A link, a folder or
+// anything else under the name stays as it is and the write fails; a failed
+// write leaves no file under the name.
+bool replaceRegularFile(const std::string& path, const void* data, size_t n);

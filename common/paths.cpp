@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 std::string normalizeSeparators(std::string_view name) {
@@ -57,6 +60,40 @@ std::optional<uint64_t> fileSize(const std::string& path) {
 bool makeDirectory(const std::string& path) {
   if (isDirectory(path)) return true;
   return ::mkdir(path.c_str(), 0755) == 0 || isDirectory(path);
+}
+
+PathKind pathKindOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? PathKind::Missing : PathKind::Unreadable;
+  if (S_ISREG(st.st_mode)) return PathKind::File;
+  if (S_ISDIR(st.st_mode)) return PathKind::Directory;
+  if (S_ISLNK(st.st_mode)) return PathKind::Link;
+  return PathKind::Other;
+}
+
+void removeRegularFile(const std::string& path) {
+  if (pathKindOf(path) == PathKind::File) ::unlink(path.c_str());
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  if (!resolved) return std::nullopt;
+  return std::string(resolved.get());
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+std::string currentDirectory() {
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE || buf.size() > (1u << 20)) return ".";
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
 }
 
 namespace {
@@ -132,13 +169,4 @@ std::string programFolderFor(const std::string& currentDirectory) {
   if (endsWithNoCase(f, "/Styles/") || endsWithNoCase(f, "/Levels/")) f.resize(f.size() - 7);
   if (endsWithNoCase(f, "/Sets/")) f.resize(f.size() - 5);
   return f;
-}
-
-std::string currentDirectoryPath() {
-  std::vector<char> buf(4096);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (buf.size() > (1u << 20)) return ".";
-    buf.resize(buf.size() * 2);
-  }
-  return std::string(buf.data());
 }

@@ -18,10 +18,24 @@ std::string normalizeSeparators(std::string_view name);
 std::optional<std::string> resolveInFolder(const std::string& folder, std::string_view name,
                                            bool mustExist = true);
 
+// File system queries and changes. Those named so look at the name itself
+// and never follow a symbolic link there; the others follow links.
 bool isRegularFile(const std::string& path);
 bool isDirectory(const std::string& path);
 std::optional<uint64_t> fileSize(const std::string& path);
 bool makeDirectory(const std::string& path);
+// What the name itself is (a link is a link); Unreadable when the name
+// cannot be looked at (no permission, a part of it is no folder).
+enum class PathKind { Missing, File, Directory, Link, Other, Unreadable };
+PathKind pathKindOf(const std::string& path);
+// Removes the name when it is a regular file (a link or a folder stays).
+void removeRegularFile(const std::string& path);
+// The absolute path with every link resolved; nothing when a part is missing.
+std::optional<std::string> realPath(const std::string& path);
+// Both names lead to the same file.
+bool sameFile(const std::string& a, const std::string& b);
+// The process's current directory; "." when it cannot be read.
+std::string currentDirectory();
 
 std::string toLowerAscii(std::string_view s);
 bool equalsNoCase(std::string_view a, std::string_view b);
@@ -35,5 +49,3 @@ std::string withSlash(std::string folder);
 // "/" appended, or the folder above when it is a Styles, Levels or Sets
 // folder (any letter case).
 std::string programFolderFor(const std::string& currentDirectory);
-// The process's current directory ("." when it cannot be read).
-std::string currentDirectoryPath();

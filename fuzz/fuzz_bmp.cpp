@@ -14,7 +14,7 @@
 #include "format/packedfile.h"
 #include "format/spritetable.h"
 #include "fuzz/fuzz_check.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/app/headless_play.h"
-#include "game/process/playing.h"
+#include "game/creatures/playing.h"
 #include "tests/creatures/play_levels.h"
 
 namespace {

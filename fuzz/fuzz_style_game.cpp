@@ -11,8 +11,8 @@
 #include <string>
 
 #include "common/bytes.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/data/sprites.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up (a Release build with warnings as errors), then every test: the check
-# that the set-up's package list brings everything the builds used, the unit
+# that the set-up's package list brings everything the builds used, the check
+# that no include or library reaches across a layer the wrong way, the unit
 # and program tests, the same tests under the address and undefined-behaviour
 # sanitizers (clang), and a bounded run of each fuzz target on its seed corpus.
 # Fails when anything fails.
@@ -23,6 +24,25 @@ if out=$(scripts/check-packages.sh --list "$reduced" build); then
 fi
 rm -f "$reduced"
 grep -q '^  libstb-dev ' <<< "$out" || { echo "$out"; echo "PACKAGE CHECK FAILURE: libstb-dev not named"; exit 1; }
+
+echo "== layer check"
+scripts/check-layers.py --libs build
+# The check finds a wrong include: media that includes the program, Qt in the
+# level data and a dialog helper outside the cwm_* files must fail, each named.
+probe=$(mktemp -d)
+mkdir -p "$probe/game/media" "$probe/game/data" "$probe/game/process"
+echo '#include "game/app/gameapp.h"' > "$probe/game/media/probe.cpp"
+echo '#include <QWidget>' > "$probe/game/data/probe.cpp"
+echo '#include "platform/qt/dialogs.h"' > "$probe/game/process/probe.cpp"
+if out=$(scripts/check-layers.py "$probe"); then
+  echo "$out"
+  echo "LAYER CHECK FAILURE: wrong includes passed"
+  exit 1
+fi
+rm -rf "$probe"
+for f in game/media/probe.cpp game/data/probe.cpp game/process/probe.cpp; do
+  grep -q "^$f:1: " <<< "$out" || { echo "$out"; echo "LAYER CHECK FAILURE: $f not named"; exit 1; }
+done
 
 echo "== tests"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600

@@ -1,11 +1,12 @@
-// zabsetlist SET.txt OUT.lst: writes the editor's set list file (.lst) of the
-// bundled set from its text description, so that `zabtool make-set` can pack
-// the set. SET.txt holds one statement a line ('#' starts a comment):
-//   title "TEXT"            the set's title
-//   file NAME.set           the set file to make (read by the build, not here)
-//   level NAME [single]     the next level: the source NAME.lev.txt, built
-//                           into NAME.lev beside the list; "single" also ships
-//                           it on its own (read by the build)
+// zabsetlist SETS.txt FILE.set OUT.lst: writes the editor's set list file
+// (.lst) of one bundled set from the text description of all of them, so that
+// `zabtool make-set` can pack it. SETS.txt holds one statement a line ('#'
+// starts a comment):
+//   set FILE.set "TITLE"    starts a set: the set file to make and its title
+//   level NAME [single]     the next level of that set: the source
+//                           NAME.lev.txt, built into NAME.lev beside the list;
+//                           "single" also ships it on its own (read by the
+//                           build, not here)
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -49,7 +50,8 @@ bool splitLine(const std::string& line, std::vector<std::string>& words) {
   return true;
 }
 
-bool readSetText(const std::string& path, SetText& set) {
+// Reads the set called file out of the sets of path.
+bool readSetText(const std::string& path, const std::string& file, SetText& set) {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
@@ -57,23 +59,40 @@ bool readSetText(const std::string& path, SetText& set) {
   }
   std::string line;
   std::vector<std::string> w;
+  bool anySet = false, inSet = false, seen = false;
   for (int number = 1; std::getline(in, line); ++number) {
     bool good = splitLine(line, w);
     if (good && !w.empty()) {
-      if (w[0] == "title" && w.size() == 2)
-        set.title = w[1];
-      else if (w[0] == "level" && (w.size() == 2 || (w.size() == 3 && w[2] == "single")))
-        set.levels.push_back(w[1] + ".lev");
-      else
-        good = w[0] == "file" && w.size() == 2;
+      if (w[0] == "set" && w.size() == 3) {
+        anySet = true;
+        inSet = w[1] == file;
+        if (inSet && seen) {
+          std::fprintf(stderr, "%s: line %d: the set %s comes twice\n", path.c_str(), number, file.c_str());
+          return false;
+        }
+        if (inSet) {
+          seen = true;
+          set.title = w[2];
+        }
+      } else if (w[0] == "level" && (w.size() == 2 || (w.size() == 3 && w[2] == "single"))) {
+        // A level belongs to the set above it.
+        good = anySet;
+        if (inSet) set.levels.push_back(w[1] + ".lev");
+      } else {
+        good = false;
+      }
     }
     if (!good) {
       std::fprintf(stderr, "%s: line %d: not a statement of a set\n", path.c_str(), number);
       return false;
     }
   }
+  if (!seen) {
+    std::fprintf(stderr, "%s: no set %s\n", path.c_str(), file.c_str());
+    return false;
+  }
   if (set.title.empty() || set.levels.empty()) {
-    std::fprintf(stderr, "%s: a set needs a title and at least one level\n", path.c_str());
+    std::fprintf(stderr, "%s: the set %s needs a title and at least one level\n", path.c_str(), file.c_str());
     return false;
   }
   return true;
@@ -82,12 +101,12 @@ bool readSetText(const std::string& path, SetText& set) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: zabsetlist SET.txt OUT.lst\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: zabsetlist SETS.txt FILE.set OUT.lst\n");
     return 2;
   }
   SetText set;
-  if (!readSetText(argv[1], set)) return 1;
+  if (!readSetText(argv[1], argv[2], set)) return 1;
   ByteWriter w;
   w.u8(kListVersion);
   bool good = w.countedString(set.title);
@@ -100,8 +119,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: a name is too long for a set list\n", argv[1]);
     return 1;
   }
-  if (!writeFileAtomic(argv[2], w.data())) {
-    std::fprintf(stderr, "%s: cannot write the file\n", argv[2]);
+  if (!writeFileAtomic(argv[3], w.data())) {
+    std::fprintf(stderr, "%s: cannot write the file\n", argv[3]);
     return 1;
   }
   return 0;

@@ -101,7 +101,7 @@ Cwm_Application::~Cwm_Application() { host_.reset(); }
 
 int Cwm_Application::run() {
   Cwm_MainWnd::StartSt s;
-  s.currentDirectory = currentDirectoryPath();
+  s.currentDirectory = currentDirectory();
   // The program file is the running executable, whatever its name.
   s.programFileName = QFileInfo(applicationFilePath()).fileName().toStdString();
   s.commandLineFile = commandLineFile_;

@@ -1,6 +1,5 @@
 #include "editor/compilers/stylecompiler.h"
 
-#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
@@ -80,12 +79,6 @@ bool staysInside(const std::string& name) {
     start = slash + 1;
   }
   return depth > 0;
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
 }
 
 class Compiler {

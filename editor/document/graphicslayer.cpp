@@ -9,51 +9,19 @@
 #include "editor/document/editorenv.h"
 
 
-GraphicsLayer::GraphicsLayer() = default;
+GraphicsLayer::GraphicsLayer() : PageTable(kPageCount) {}
 
-GraphicsLayer::~GraphicsLayer() { freeAll(); }
+GraphicsLayer::~GraphicsLayer() = default;
 
 void GraphicsLayer::fatal(const std::string& message) {
   if (ui_) ui_->fatal(message);
 }
 
-bool GraphicsLayer::valid(int index) const {
-  return index >= 0 && index < kPageCount && pages_[index] != nullptr;
-}
-
-Page* GraphicsLayer::page(int index) { return valid(index) ? pages_[index].get() : nullptr; }
-const Page* GraphicsLayer::page(int index) const { return valid(index) ? pages_[index].get() : nullptr; }
-int GraphicsLayer::pageWidth(int index) const { return valid(index) ? pages_[index]->width : 0; }
-int GraphicsLayer::pageHeight(int index) const { return valid(index) ? pages_[index]->height : 0; }
-
 bool GraphicsLayer::createPage(int index, int width, int height) {
-  if (index < 0 || index >= kPageCount) return false;
-  freePage(index);
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
-  pages_[index] = std::make_unique<Page>(width, height);
-  pages_[index]->keyLow = pages_[index]->keyHigh = 0;
-  return true;
-}
-
-void GraphicsLayer::freePage(int index) {
-  if (index < 0 || index >= kPageCount) return;
-  if (lockedPage_ == index) lockedPage_ = -1;
-  pages_[index].reset();
-}
-
-void GraphicsLayer::freeAll() {
-  unlock();
-  for (int i = 0; i < kPageCount; ++i) freePage(i);
-}
-
-int GraphicsLayer::findFreePage() const {
-  for (int i = 1; i < kPageCount; ++i)
-    if (!pages_[i]) return i;
-  return -1;
-}
-
-void GraphicsLayer::setColorKey(int index, uint16_t colour) {
-  if (Page* p = page(index)) p->keyLow = p->keyHigh = colour;
+  if (!inRange(index)) return false;
+  PageTable::freePage(index);
+  if (width > kMaxSide || height > kMaxSide) return false;
+  return makePage(index, width, height);
 }
 
 bool GraphicsLayer::loadBitmap(int index, const std::string& name, bool create) {
@@ -71,46 +39,14 @@ bool GraphicsLayer::loadBitmap(int index, const std::string& name, bool create) 
     fatal("Cannot Create Surface");
     return false;
   }
-  if (is555_)
+  if (is555())
     for (uint16_t& c : bitmap.pixels) c = convert565to555(c);
-  Page& dst = *pages_[index];
+  Page& dst = *page(index);
   int w = std::min(dst.width, bitmap.width), h = std::min(dst.height, bitmap.height);
   for (int y = 0; y < h; ++y) std::copy(bitmap.row(y), bitmap.row(y) + w, dst.row(y));
   setColorKey(index, 0);
   return true;
 }
-
-void GraphicsLayer::blit(int destPage, const Rect* destRect, int srcPage, const Rect* srcRect, int flags) {
-  Page* d = page(destPage);
-  const Page* s = page(srcPage);
-  if (!d || !s) return;
-  if (d == s) {
-    // Overlapping copies read from a snapshot.
-    Page copy = *s;
-    blitPage(*d, destRect, copy, srcRect, flags);
-    return;
-  }
-  blitPage(*d, destRect, *s, srcRect, flags);
-}
-
-void GraphicsLayer::fill(int index, const Rect* rect, uint16_t colour) {
-  if (Page* p = page(index)) fillPage(*p, rect, colour);
-}
-
-bool GraphicsLayer::lock(int index) {
-  if (!valid(index) || lockedPage_ == index) return false;
-  unlock();
-  lockedPage_ = index;
-  return true;
-}
-
-void GraphicsLayer::unlock() { lockedPage_ = -1; }
-
-uint16_t* GraphicsLayer::lockedPixels() {
-  return lockedPage_ >= 0 ? pages_[lockedPage_]->pixels.data() : nullptr;
-}
-
-int GraphicsLayer::lockedPitch() const { return lockedPage_ >= 0 ? pages_[lockedPage_]->width : 0; }
 
 GraphicsLayer::Pen GraphicsLayer::outlinePen(int style, bool highlight) const {
   if (highlight) return {rgb(255, 255, 0), 1};
@@ -173,7 +109,7 @@ void GraphicsLayer::line(Page& p, int x1, int y1, int x2, int y2, Pen pen) {
 void GraphicsLayer::drawLine(int index, int x1, int y1, int x2, int y2, int style, bool highlight) {
   Page* p = page(index);
   if (!p) return;
-  bool lockedHere = lockedPage_ != index && lock(index);
+  bool lockedHere = lockedPage() != index && lock(index);
   line(*p, x1, y1, x2, y2, markPen(style, highlight));
   if (lockedHere) unlock();
 }
@@ -181,7 +117,7 @@ void GraphicsLayer::drawLine(int index, int x1, int y1, int x2, int y2, int styl
 void GraphicsLayer::outlineRect(int index, int x1, int y1, int x2, int y2, int style, bool highlight) {
   Page* p = page(index);
   if (!p) return;
-  bool lockedHere = lockedPage_ != index && lock(index);
+  bool lockedHere = lockedPage() != index && lock(index);
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::clamp(x1, 0, p->width - 1);

@@ -1,7 +1,8 @@
-// The editor's graphics layer: a fixed table of 30 numbered 16-bit software
-// pages. Page 0 stands for the screen: the views present it in their windows;
-// pages 1..29 are work pages on which pictures are composed. Every work page
-// is clipped to itself and has black as its transparent colour.
+// The editor's graphics layer: a page table of 30 numbered 16-bit software
+// pages with the editor's pens and outlines. Page 0 stands for the screen: the
+// views present it in their windows; pages 1..29 are work pages on which
+// pictures are composed. Every work page is clipped to itself and has black as
+// its transparent colour.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,12 @@
 #include <vector>
 
 #include "common/page.h"
+#include "common/pagetable.h"
 #include "common/rect.h"
 
 class EditorUi;
 
-class GraphicsLayer {
+class GraphicsLayer : private PageTable {
  public:
   static constexpr int kPageCount = 30;
   // Largest side of a page; larger requests are refused.
@@ -32,16 +34,15 @@ class GraphicsLayer {
   // Pages. createPage replaces the slot with a page of the size, filled with
   // 0 and with colour key 0; false for a bad index or size.
   bool createPage(int index, int width, int height);
-  void freePage(int index);
-  void freeAll();
+  void freePage(int index) { PageTable::freePage(index); }
+  using PageTable::freeAll;
   // The lowest empty slot in 1..29, or -1.
-  int findFreePage() const;
-  bool valid(int index) const;
-  Page* page(int index);
-  const Page* page(int index) const;
-  int pageWidth(int index) const;
-  int pageHeight(int index) const;
-  void setColorKey(int index, uint16_t colour);
+  int findFreePage() const { return firstFree(1); }
+  using PageTable::valid;
+  using PageTable::page;
+  using PageTable::pageWidth;
+  using PageTable::pageHeight;
+  void setColorKey(int index, uint16_t colour) { PageTable::setColorKey(index, colour, colour); }
 
   // Loads a BMP bitmap into a page: first through the resource loader (when
   // one is set and knows the name), then as a file. With create the page is
@@ -54,26 +55,26 @@ class GraphicsLayer {
 
   // Drawing. Flags: 1 mirror left-right, 2 mirror up-down, 4 transparent by
   // the source page's colour key. Null rectangles mean the whole page.
-  void blit(int destPage, const Rect* destRect, int srcPage, const Rect* srcRect, int flags);
-  void fill(int index, const Rect* rect, uint16_t colour);
+  using PageTable::blit;
+  using PageTable::fill;
   void fill(int index, uint16_t colour) { fill(index, nullptr, colour); }
   // One page is locked at a time; locking another unlocks the first, locking
   // the locked page again fails.
-  bool lock(int index);
-  void unlock();
-  int lockedPage() const { return lockedPage_; }
-  uint16_t* lockedPixels();
-  int lockedPitch() const;
+  using PageTable::lock;
+  using PageTable::unlock;
+  using PageTable::lockedPage;
+  using PageTable::lockedPixels;
+  using PageTable::lockedPitch;
 
   // Outlines and lines with inclusive corners, clamped to the page. The style
   // gives colour and dot step; highlight draws solid yellow.
   void outlineRect(int index, int x1, int y1, int x2, int y2, int style, bool highlight);
   void drawLine(int index, int x1, int y1, int x2, int y2, int style, bool highlight);
 
-  uint16_t rgb(int r, int g, int b) const { return is555_ ? rgb555(r, g, b) : rgb565(r, g, b); }
-  bool is555() const { return is555_; }
+  using PageTable::rgb;
+  using PageTable::is555;
   // The display layout; the virtual display is 5-6-5, tests force 5-5-5.
-  void setFormat555(bool on) { is555_ = on; }
+  using PageTable::setFormat555;
 
  private:
   struct Pen {
@@ -85,9 +86,6 @@ class GraphicsLayer {
   void line(Page& p, int x1, int y1, int x2, int y2, Pen pen);
   void fatal(const std::string& message);
 
-  std::unique_ptr<Page> pages_[kPageCount];
-  int lockedPage_ = -1;
-  bool is555_ = false;
   EditorUi* ui_ = nullptr;
   ResourceLoader resources_;
 };

@@ -11,6 +11,7 @@
 #include "editor/document/graphicslayer.h"
 #include "editor/view/viewinput.h"
 #include "editor/view/views.h"
+#include "platform/qt/pagewidget.h"
 
 // The client area: paints the picture and takes the mouse and the keys.
 class Cwm_VIEW1Wnd::Canvas : public QWidget {
@@ -183,9 +184,7 @@ void Cwm_VIEW1Wnd::paintCanvas() {
   else
     picture_.fill({0, 0, w, h}, core_.slackColour());
   // The picture in the pages' own layout, wrapped without a copy.
-  const bool is555 = core_.gfx && core_.gfx->is555();
-  const QImage image(reinterpret_cast<const uchar*>(picture_.pixels()), w, h, w * 2,
-                     is555 ? QImage::Format_RGB555 : QImage::Format_RGB16);
+  const QImage image = pageImage(picture_.page(), core_.gfx && core_.gfx->is555());
   QPainter painter(canvas_);
   painter.drawImage(0, 0, image);
 }

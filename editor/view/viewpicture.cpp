@@ -22,36 +22,31 @@ uint16_t* replicate(uint16_t* o, uint16_t* const end, const uint16_t*& src) {
 }  // namespace
 
 void ViewPicture::resize(int width, int height) {
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  page_.width = std::max(width, 0);
+  page_.height = std::max(height, 0);
+  page_.pixels.resize(static_cast<size_t>(page_.width) * static_cast<size_t>(page_.height));
 }
 
 void ViewPicture::fill(const Rect& rect, uint16_t colour) {
-  const int x0 = std::max(rect.left, 0), x1 = std::min(rect.right, width_);
-  const int y0 = std::max(rect.top, 0), y1 = std::min(rect.bottom, height_);
-  if (x0 >= x1 || y0 >= y1) return;
-  for (int y = y0; y < y1; ++y) {
-    uint16_t* row = &pixels_[static_cast<size_t>(y) * width_];
-    std::fill(row + x0, row + x1, colour);
-  }
+  fillPage(page_, &rect, colour);
 }
 
 void ViewPicture::drawZoomed(const Page& page, const Rect& s, int zoom, int x, int y) {
   if (zoom < 1 || s.empty() || s.left < 0 || s.top < 0 || s.right > page.width || s.bottom > page.height) return;
   // The picture rectangle covered, clipped; then the source pixel of each column.
-  const int64_t dx0 = std::max<int64_t>(x, 0), dx1 = std::min<int64_t>(int64_t{x} + int64_t{s.width()} * zoom, width_);
-  const int64_t dy0 = std::max<int64_t>(y, 0), dy1 = std::min<int64_t>(int64_t{y} + int64_t{s.height()} * zoom, height_);
+  const int width = page_.width, height = page_.height;
+  const int64_t dx0 = std::max<int64_t>(x, 0), dx1 = std::min<int64_t>(int64_t{x} + int64_t{s.width()} * zoom, width);
+  const int64_t dy0 = std::max<int64_t>(y, 0), dy1 = std::min<int64_t>(int64_t{y} + int64_t{s.height()} * zoom, height);
   if (dx0 >= dx1 || dy0 >= dy1) return;
   const int firstCol = static_cast<int>((dx0 - x) / zoom);
   const int lead = static_cast<int>(zoom - (dx0 - x) % zoom);  // copies of the first source pixel
   const size_t n = static_cast<size_t>(dx1 - dx0);
   int prevSrcRow = -1;
   for (int64_t dy = dy0; dy < dy1; ++dy) {
-    uint16_t* out = &pixels_[static_cast<size_t>(dy) * width_];
+    uint16_t* out = page_.row(static_cast<int>(dy));
     const int srcRow = s.top + static_cast<int>((dy - y) / zoom);
     if (srcRow == prevSrcRow) {
-      std::memcpy(out + dx0, out - width_ + dx0, n * 2);
+      std::memcpy(out + dx0, out - width + dx0, n * 2);
       continue;
     }
     prevSrcRow = srcRow;

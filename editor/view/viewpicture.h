@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "common/page.h"
 #include "common/rect.h"
@@ -14,11 +13,12 @@ class ViewPicture {
   // Resizes the picture; its pixels are undefined until drawn.
   void resize(int width, int height);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // Rows of width pixels.
-  const uint16_t* pixels() const { return pixels_.data(); }
-  uint16_t at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  int width() const { return page_.width; }
+  int height() const { return page_.height; }
+  // The picture as a page (the screen's page 0).
+  const Page& page() const { return page_; }
+  const uint16_t* pixels() const { return page_.pixels.data(); }
+  uint16_t at(int x, int y) const { return page_.at(x, y); }
 
   // Draws srcRect of the page with each pixel as a zoom x zoom square, the
   // top-left corner at (x, y), clipped to the picture. A source rectangle
@@ -28,6 +28,5 @@ class ViewPicture {
   void fill(const Rect& rect, uint16_t colour);
 
  private:
-  int width_ = 0, height_ = 0;
-  std::vector<uint16_t> pixels_;
+  Page page_;
 };

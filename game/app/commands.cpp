@@ -3,25 +3,23 @@
 #include <algorithm>
 #include <array>
 
-#include "game/app/crash.h"
-#include "game/app/globals.h"
-#include "game/app/replay.h"
-#include "game/app/systemvars.h"
-#include "game/app/ui.h"
+#include "game/core/baseproc.h"
+#include "game/core/crash.h"
+#include "game/core/frameclock.h"
+#include "game/core/gamevars.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/creatures/objects.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/process/advall.h"
-#include "game/process/baseproc.h"
-#include "game/process/playing.h"
 
 namespace {
-
-// Process types the rules look for.
-enum : int { TYPE_MENU = 4, TYPE_TITLE = 5, TYPE_INTRO = 6, TYPE_WON = 7, TYPE_LOST = 8, TYPE_DRIVER = 9 };
 
 // The click of the hint commands.
 constexpr int kHintSound = 21;
@@ -47,10 +45,10 @@ bool replayPlaying() { return G.replay && G.replay->playing; }
 int hintCount() { return G.level ? G.level->stats.hintCount : 0; }
 
 // Hint commands need the game driver, a play state and no replay playing.
-bool hintsAvailable() { return G.playing && hasProcess(TYPE_DRIVER) && !replayPlaying(); }
+bool hintsAvailable() { return G.playing && hasProcess(PROC_ADVALL) && !replayPlaying(); }
 
 void removeMenu() {
-  if (G.root) G.root->killRange(TYPE_MENU, TYPE_MENU);
+  if (G.root) G.root->killRange(PROC_MENU, PROC_MENU);
 }
 
 // The hint index changed: its click, the menu goes, the view follows.
@@ -84,16 +82,16 @@ bool commandEnabled(int id) {
     case CMD_OPTIONS:
       return true;
     case CMD_RESTART:
-      return hasProcess(TYPE_DRIVER);
+      return hasProcess(PROC_ADVALL);
     case CMD_CHOOSE:
-      return hasProcess(TYPE_TITLE);
+      return hasProcess(PROC_TITLE);
     case CMD_VIEW_STATS:
       return G.level && G.level->spritesLoaded() && G.set && G.set->isValid() && G.levelStyle &&
              G.levelStyle->valid;
     case CMD_SAVE_REPLAY:
-      return (hasProcess(TYPE_WON) || hasProcess(TYPE_LOST)) && G.replay && G.replay->hasRecording;
+      return (hasProcess(PROC_GOOD_END) || hasProcess(PROC_BAD_END)) && G.replay && G.replay->hasRecording;
     case CMD_LOAD_REPLAY:
-      return hasProcess(TYPE_INTRO);
+      return hasProcess(PROC_INTRO);
     case CMD_FIRST_HINT:
       return hintsAvailable() && hintCount() >= 1 && (!G.playing->hintsOn || G.playing->hintIndex != 1);
     case CMD_NEXT_HINT:
@@ -183,7 +181,7 @@ void centreViewOnHint(PlayingCl& play, LevelCl& level) {
 OptionsValues readOptions() {
   OptionsValues v;
   if (!G.sys) return v;
-  const SystemVars& s = *G.sys;
+  const GameVars& s = *G.sys;
   v.soundOn = s.soundOn ? 1 : 0;
   v.musicOn = s.musicOn ? 1 : 0;
   v.frameChoice = s.frameDivisor == 1 ? 0 : 1;
@@ -198,9 +196,9 @@ OptionsValues readOptions() {
 
 void applyOptions(const OptionsValues& v) {
   if (!G.sys) return;
-  SystemVars& s = *G.sys;
+  GameVars& s = *G.sys;
 
-  s.userName = v.userName.substr(0, SystemVars::kMaxUserName);
+  s.userName = v.userName.substr(0, GameVars::kMaxUserName);
 
   const int mode = std::clamp(v.bufferChoice, 0, 5) + 2;
   if (G.gfx && mode != G.gfx->bufferMode()) {
@@ -209,19 +207,19 @@ void applyOptions(const OptionsValues& v) {
   }
 
   s.frameDivisor = v.frameChoice ? 2 : 1;
-  if (G.gfx) G.gfx->setFrameRate(60 / s.frameDivisor);
+  if (G.clock) G.clock->setDivisor(s.frameDivisor);
 
   const int musicOn = v.musicOn ? 1 : 0;
   if (musicOn != s.musicOn) {
     s.musicOn = musicOn;
-    if (hasProcess(TYPE_TITLE)) {
+    if (hasProcess(PROC_TITLE)) {
       if (G.defaultStyle) {
         if (musicOn)
           startStylePiece(*G.defaultStyle, s);
         else
           stopStylePiece(*G.defaultStyle);
       }
-    } else if (hasProcess(TYPE_DRIVER) && G.level && (!G.playing || G.playing->musicEnabled)) {
+    } else if (hasProcess(PROC_ADVALL) && G.level && (!G.playing || G.playing->musicEnabled)) {
       if (musicOn)
         playLevelMusic(levelMusicTable(), G.level->stats.music, s);
       else

@@ -5,15 +5,16 @@
 #include <QIcon>
 
 #include "game/app/cwm_mainwnd.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
+#include "game/app/cwm_optionsdlg.h"
+#include "game/core/frameclock.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 #include "game/screens/cwm_chooseleveldlg.h"
-#include "game/screens/cwm_optionsdlg.h"
 #include "game/screens/cwm_viewstatsdlg.h"
+#include "game/screens/nextlevel.h"
 #include "platform/core/clock.h"
-#include "platform/qt/signalquit.h"
 #include "platform/qt/messagebox.h"
+#include "platform/qt/signalquit.h"
 #include "platform/qt/steprunner.h"
 
 Cwm_Application::Cwm_Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -39,7 +40,7 @@ Cwm_GameHost::~Cwm_GameHost() {
   if (G.ui == this) G.ui = nullptr;
 }
 
-uint64_t Cwm_GameHost::now() const { return G.gfx ? G.gfx->now() : monotonicMs(); }
+uint64_t Cwm_GameHost::now() const { return G.clock ? G.clock->now() : monotonicMs(); }
 
 template <typename Run>
 auto Cwm_GameHost::frozen(Run run) {

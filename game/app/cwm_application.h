@@ -8,7 +8,7 @@
 #include <QApplication>
 
 #include "game/app/gameapp.h"
-#include "game/app/ui.h"
+#include "game/core/ui.h"
 
 class Cwm_MainWnd;
 class StepRunner;

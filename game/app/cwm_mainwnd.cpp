@@ -13,12 +13,12 @@
 
 #include "game/app/commands.h"
 #include "game/app/gameapp.h"
-#include "game/app/globals.h"
-#include "game/app/ui.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 #include "platform/qt/overlaymenubar.h"
 
 Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)
-    : GameSurface(QSize(640, 480)), game_(game), wake_(std::move(wake)) {
+    : PageWidget(QSize(640, 480)), game_(game), wake_(std::move(wake)) {
   setWindowTitle("The Game");
   setWindowIcon(gameIcon());
   setClient(this);
@@ -59,33 +59,31 @@ bool Cwm_MainWnd::createGame(GameStartOptions o) {
 
 // A box or dialog opened by an input handler may have swallowed the runner's
 // timer; every handler wakes the runner again when it returns.
-void Cwm_MainWnd::surfaceMouse(int code, int x, int y) {
+void Cwm_MainWnd::pageMouse(int code, int x, int y) {
   game_.mouseEvent(code, x, y);
   if (wake_) wake_();
 }
 
-bool Cwm_MainWnd::surfaceCursor() {
+bool Cwm_MainWnd::pageCursor() {
   bool own = game_.cursorEvent();
   if (wake_) wake_();
   return own;
 }
 
-void Cwm_MainWnd::surfaceKey(int code) {
+void Cwm_MainWnd::pageKey(int code) {
   game_.keyEvent(code);
   if (wake_) wake_();
 }
 
-void Cwm_MainWnd::surfaceActive(bool active) {
+void Cwm_MainWnd::pageActive(bool active) {
   game_.setWindowActive(active ? 1 : 0);
   if (active && wake_) wake_();
 }
 
-QImage Cwm_MainWnd::surfaceFrame() {
+QImage Cwm_MainWnd::pageFrame() {
   const Page* front = G.gfx ? G.gfx->page(0) : nullptr;
-  if (!front || front->width < 1 || front->height < 1) return {};
   // Wraps the page without copying; the image lives only for this paint.
-  return QImage(reinterpret_cast<const uchar*>(front->pixels.data()), front->width, front->height,
-                front->width * 2, G.gfx->is555() ? QImage::Format_RGB555 : QImage::Format_RGB16);
+  return front ? pageImage(*front, G.gfx->is555()) : QImage();
 }
 
 void Cwm_MainWnd::showFrame(const Page&) { frameChanged(); }

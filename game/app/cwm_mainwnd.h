@@ -8,7 +8,7 @@
 
 #include "game/app/gameapp.h"
 #include "game/media/graphics.h"
-#include "platform/qt/gamesurface.h"
+#include "platform/qt/pagewidget.h"
 
 class GameApp;
 class OverlayMenuBar;
@@ -16,7 +16,7 @@ class QAction;
 class QIcon;
 class QMenu;
 
-class Cwm_MainWnd : public GameSurface, public GameSurfaceClient, public FramePresenter {
+class Cwm_MainWnd : public PageWidget, public PageWidgetClient, public FramePresenter {
  public:
   // wake: called when the step runner may need arming again (the window became
   // active, an input handler returned).
@@ -32,12 +32,12 @@ class Cwm_MainWnd : public GameSurface, public GameSurfaceClient, public FramePr
   // stopped it.
   bool createGame(GameStartOptions options = {});
 
-  // GameSurfaceClient
-  void surfaceMouse(int code, int x, int y) override;
-  bool surfaceCursor() override;
-  void surfaceKey(int code) override;
-  void surfaceActive(bool active) override;
-  QImage surfaceFrame() override;
+  // PageWidgetClient
+  void pageMouse(int code, int x, int y) override;
+  bool pageCursor() override;
+  void pageKey(int code) override;
+  void pageActive(bool active) override;
+  QImage pageFrame() override;
 
   // FramePresenter
   void showFrame(const Page& front) override;

@@ -5,21 +5,24 @@
 
 #include "common/paths.h"
 #include "common/rng.h"
-#include "game/app/crash.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
-#include "game/app/replay.h"
 #include "game/app/systemvars.h"
-#include "game/app/ui.h"
+#include "game/core/baseproc.h"
+#include "game/core/crash.h"
+#include "game/core/frameclock.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
+#include "game/data/spritetext.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/media/sound.h"
-#include "game/process/baseproc.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
+#include "game/process/pageflip.h"
+#include "game/screens/nextlevel.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ void destroy(T*& p) {
 
 void activateGame(int flag) {
   if (G.gfx) G.gfx->setActive(flag != 0);
+  if (G.clock) G.clock->setActive(flag != 0);
   if (G.root) G.root->setActive(flag);
 }
 
@@ -71,17 +75,19 @@ void destroyGameObjects() {
   destroy(G.level);
   destroy(G.set);
   destroy(G.gfx);
+  destroy(G.clock);
   destroy(G.defaultStyle);
   destroy(G.levelStyle);
   destroy(G.sound);
   // A piece still open at the end (quit during a level) leaves its tune file.
-  if (G.sys) removeTempFile(G.sys->programFolder + kTempMidiName);
+  if (G.sys) removeRegularFile(G.sys->programFolder + kTempMidiName);
   // Last: its destructor writes the settings file.
   destroy(G.sys);
 }
 
 bool GameApp::create(const GameStartOptions& o) {
   gameWindowActive = 0;
+  installGameProcesses();
 
   // 1. System variables, with the settings file.
   G.sys = o.currentDirectory.empty() ? new (std::nothrow) SystemVars
@@ -110,7 +116,8 @@ bool GameApp::create(const GameStartOptions& o) {
 
   // 5-7. Graphics, sound and the root process.
   G.gfx = new (std::nothrow) GraphicSystem;
-  if (failed("Out of RAM for GraphicSystem", G.gfx)) return false;
+  G.clock = new (std::nothrow) FrameClock;
+  if (failed("Out of RAM for GraphicSystem", G.gfx && G.clock)) return false;
   if (o.presenter) G.gfx->setPresenter(o.presenter);
   G.sound = new (std::nothrow) SoundSystem;
   if (failed("Out of RAM for SoundSystem", G.sound)) return false;
@@ -148,7 +155,7 @@ bool GameApp::create(const GameStartOptions& o) {
   if (failed("Cannot get RAM for Replay", G.replay)) return false;
 
   // 15-18.
-  G.gfx->setFrameRate(60 / (G.sys->frameDivisor == 1 ? 1 : 2));
+  G.clock->setDivisor(G.sys->frameDivisor);
   fillGlyphMap();
   if (o.loadGameMenu) o.loadGameMenu();
   gameRng().seed(o.seed ? *o.seed : systemTickCount());
@@ -192,13 +199,13 @@ bool GameApp::stepIfDue() {
 
 bool GameApp::timerFired(uint64_t now) {
   if (busy_) return false;
-  if (G.gfx && G.gfx->frameWaitPending()) {
-    if (now < G.gfx->frameDeadline()) return true;
-    G.gfx->endFrameWait(now);
+  if (G.clock && G.clock->waitPending()) {
+    if (now < G.clock->deadline()) return true;
+    G.clock->endWait(now);
   }
   stillFrameDue_ = 0;
-  if (stepIfDue() && G.gfx && !G.gfx->frameWaitPending() && G.gfx->framePeriod() > 0)
-    stillFrameDue_ = now + static_cast<uint64_t>(G.gfx->framePeriod());
+  if (stepIfDue() && G.clock && !G.clock->waitPending() && G.clock->framePeriod() > 0)
+    stillFrameDue_ = now + static_cast<uint64_t>(G.clock->framePeriod());
   return true;
 }
 
@@ -226,8 +233,8 @@ void GameApp::keyEvent(int code) {
 
 int64_t GameApp::nextStepDelay(uint64_t now) const {
   if (!gameWindowActive || !G.root) return -1;
-  if (G.gfx && G.gfx->frameWaitPending()) {
-    uint64_t deadline = G.gfx->frameDeadline();
+  if (G.clock && G.clock->waitPending()) {
+    uint64_t deadline = G.clock->deadline();
     return deadline > now ? static_cast<int64_t>(deadline - now) : 0;
   }
   return stillFrameDue_ > now ? static_cast<int64_t>(stillFrameDue_ - now) : 0;
@@ -236,14 +243,14 @@ int64_t GameApp::nextStepDelay(uint64_t now) const {
 void GameApp::gameStep() {
   BaseProcCl* root = G.root;
   root->run(nullptr);
-  ProcNode* first = root->findChild(1);
+  ProcNode* first = root->findChild(PROC_ANY);
   if (!first) {
     gameUi().closeWindow();
     gameUi().postQuit(0);
     return;
   }
   // Children are ordered by type: the page flip first means no screen is left.
-  if (first->proc->type() != 39) return;
+  if (first->proc->type() != PROC_PAGEFLIP) return;
 
   int requested = 0;
   if (G.nextLevel) {
@@ -267,6 +274,6 @@ void GameApp::gameStep() {
     gameUi().messageBox("Invalid Level (or missing style file)", "ERROR Loading Level", MsgIcon::Stop,
                         true);
   }
-  root->killRange(3, 38);
+  root->killRange(PROC_SCREEN_LOW, PROC_SCREEN_HIGH);
   if (BaseProcCl* title = screens.title ? screens.title() : nullptr) root->addChild(title);
 }

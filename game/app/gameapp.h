@@ -9,6 +9,7 @@
 
 class BaseProcCl;
 class FramePresenter;
+struct DriverHooks;
 
 struct GameStartOptions {
   // The folder the game was started in; empty for the process's current directory.
@@ -27,6 +28,14 @@ struct GameStartOptions {
 // a new process, or returns null while that screen does not exist yet.
 BaseProcCl* newIntroScreen();  // level intro screen (type 6)
 BaseProcCl* newTitleScreen();  // title screen (type 5)
+
+// The processes the game driver creates: level view, panel, overlays, the
+// fades and the won and lost screens.
+DriverHooks gameDriverHooks();
+// Installs them as the driver's hooks, and the window menu as the root's
+// Escape process. The start-up sequence does this first; tests and tools that
+// run the program's screens call it themselves.
+void installGameProcesses();
 
 struct GameScreens {
   std::function<BaseProcCl*()> intro = newIntroScreen;

@@ -10,17 +10,18 @@
 #include "common/paths.h"
 #include "common/rng.h"
 #include "game/app/gameapp.h"
-#include "game/app/replay.h"
 #include "game/app/systemvars.h"
-#include "game/app/ui.h"
+#include "game/core/frameclock.h"
+#include "game/core/ui.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "format/names.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ HeadlessPlay::HeadlessPlay() : saved_(G), savedHooks_(driverHooks()) {
   // Nothing is drawn and no transition runs: the closing transition ends the
   // level at once (phase 4), which is where a run stops.
   driverHooks() = DriverHooks{};
-  G = GameGlobals{};
+  G = GameWorld{};
   ui_ = std::make_unique<HeadlessUi>();
   ui_->quiet = true;
   G.ui = ui_.get();
@@ -171,6 +172,10 @@ HeadlessPlay::HeadlessPlay() : saved_(G), savedHooks_(driverHooks()) {
   gfx_->createPrimary(2);
   gfx_->setActive(true);
   G.gfx = gfx_.get();
+  // One tick per frame, as at 60 frames per second.
+  clock_ = std::make_unique<FrameClock>();
+  clock_->setDivisor(1);
+  G.clock = clock_.get();
   root_ = std::make_unique<BaseProcCl>(1);
   G.root = root_.get();
   set_ = std::make_unique<SetCl>();
@@ -205,6 +210,7 @@ HeadlessPlay::~HeadlessPlay() {
   update_.reset();
   counter_.reset();
   gfx_.reset();
+  clock_.reset();
   sys_.reset();
   G = saved_;
   driverHooks() = savedHooks_;
@@ -220,7 +226,7 @@ bool HeadlessPlay::load(const std::string& path, int number, std::string& error,
     return false;
   }
   // A second load is a new attempt: the old driver goes, the replay stays.
-  root_->killRange(1, 1);
+  root_->killRange(PROC_ANY, PROC_ANY);
   driver_ = nullptr;
   refused_.clear();
   nextAction_ = 0;
@@ -228,7 +234,6 @@ bool HeadlessPlay::load(const std::string& path, int number, std::string& error,
   sys_ = std::make_unique<SystemVars>(folder);
   sys_->writeOnExit = false;
   if (!stylesFolder.empty()) sys_->stylesFolder = withSlash(stylesFolder);
-  sys_->frameDivisor = 1;
   sys_->musicOn = 0;
   sys_->soundOn = 0;
   sys_->mouseX = kParkX;

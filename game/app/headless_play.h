@@ -15,11 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/process/advall.h"
 
 class SystemVars;
 class GraphicSystem;
+class FrameClock;
 class HeadlessUi;
 class SetCl;
 class LevelCl;
@@ -117,11 +118,12 @@ class HeadlessPlay {
   void apply(const PlayAction& a);
   void refuse(const PlayAction& a, std::string reason);
 
-  GameGlobals saved_;
+  GameWorld saved_;
   DriverHooks savedHooks_;
   std::unique_ptr<HeadlessUi> ui_;
   std::unique_ptr<SystemVars> sys_;
   std::unique_ptr<GraphicSystem> gfx_;
+  std::unique_ptr<FrameClock> clock_;
   std::unique_ptr<BaseProcCl> root_;
   std::unique_ptr<SetCl> set_;
   std::unique_ptr<LevelCl> level_;

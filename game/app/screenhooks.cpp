@@ -1,36 +1,41 @@
 // The screen processes the game step starts, the processes the game driver
-// creates, and the start-level test hook.
+// creates, the window menu, and the start-level test hook.
 #include <charconv>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 #include "game/app/gameapp.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
+#include "game/core/world.h"
 #include "game/process/advall.h"
 #include "game/process/drawprocs.h"
 #include "game/screens/endscreens.h"
 #include "game/screens/fade.h"
 #include "game/screens/intro.h"
 #include "game/screens/menu.h"
+#include "game/screens/nextlevel.h"
 #include "game/screens/title.h"
-
-namespace {
-// Escape that reaches the root unconsumed opens the window menu.
-const bool menuInstalled = (BaseProcCl::setMenuFactory(newMenuProcess), true);
-}  // namespace
 
 BaseProcCl* newIntroScreen() { return new (std::nothrow) IntroProcCl(1); }
 BaseProcCl* newTitleScreen() { return new (std::nothrow) TitleProcCl(1); }
 
-BaseProcCl* newLevelView() { return new (std::nothrow) DrawLevProcCl; }
-BaseProcCl* newSkillPanel() { return new (std::nothrow) DrawBarProcCl; }
-BaseProcCl* newCursorOverlay() { return new (std::nothrow) DrawCursorProcCl; }
-BaseProcCl* newOpeningFade(int* phase) { return new (std::nothrow) FadeProcCl(1, phase); }
-BaseProcCl* newClosingFade(int* phase) { return new (std::nothrow) FadeProcCl(0, phase); }
-BaseProcCl* newWonScreen() { return new (std::nothrow) GoodEndProcCl(); }
-BaseProcCl* newLostScreen() { return new (std::nothrow) BadEndProcCl(); }
+DriverHooks gameDriverHooks() {
+  DriverHooks h;
+  h.levelView = [] { return static_cast<BaseProcCl*>(new (std::nothrow) DrawLevProcCl); };
+  h.skillPanel = [] { return static_cast<BaseProcCl*>(new (std::nothrow) DrawBarProcCl); };
+  h.cursor = [] { return static_cast<BaseProcCl*>(new (std::nothrow) DrawCursorProcCl); };
+  h.openingFade = [](int* phase) { return static_cast<BaseProcCl*>(new (std::nothrow) FadeProcCl(1, phase)); };
+  h.closingFade = [](int* phase) { return static_cast<BaseProcCl*>(new (std::nothrow) FadeProcCl(0, phase)); };
+  h.wonScreen = [] { return static_cast<BaseProcCl*>(new (std::nothrow) GoodEndProcCl()); };
+  h.lostScreen = [] { return static_cast<BaseProcCl*>(new (std::nothrow) BadEndProcCl()); };
+  return h;
+}
+
+void installGameProcesses() {
+  driverHooks() = gameDriverHooks();
+  // Escape that reaches the root unconsumed opens the window menu.
+  BaseProcCl::setMenuFactory(newMenuProcess);
+}
 
 void applyStartLevelHook(GameScreens& screens) {
   const char* value = std::getenv("ZABRUN2_START_LEVEL");

@@ -1,15 +1,15 @@
 #include "game/app/systemvars.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <string_view>
+#include <optional>
 
 #include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "common/paths.h"
+#include "game/core/world.h"
 
-SystemVars::SystemVars() { init(currentDirectoryPath()); }
+SystemVars* programVars() { return dynamic_cast<SystemVars*>(G.sys); }
+
+SystemVars::SystemVars() { init(currentDirectory()); }
 
 SystemVars::SystemVars(const std::string& dir) { init(dir); }
 
@@ -74,18 +74,10 @@ namespace {
 // when that is a regular file inside the program folder (the link stays);
 // empty when a link names anything else.
 std::string settingsTarget(const std::string& path, const std::string& folder) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* file = ::realpath(path.c_str(), nullptr);
-  char* root = ::realpath(folder.c_str(), nullptr);
-  std::string target;
-  if (file && root && isRegularFile(file)) {
-    const std::string inside = withSlash(root);
-    if (std::string_view(file).starts_with(inside)) target = file;
-  }
-  std::free(file);
-  std::free(root);
-  return target;
+  if (pathKindOf(path) != PathKind::Link) return path;
+  const std::optional<std::string> file = realPath(path), root = realPath(folder);
+  if (file && root && isRegularFile(*file) && file->starts_with(withSlash(*root))) return *file;
+  return {};
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
-// The game's system variables: folders, settings (persisted in "zabrun2.cfg"),
-// the mouse position and scratch values shared by drawing code.
+// The game's system variables with the settings file "zabrun2.cfg": where
+// the folders are for a start in a directory, and reading and writing the
+// settings.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +8,16 @@
 #include <vector>
 
 #include "common/paths.h"
-#include "common/rect.h"
+#include "game/core/gamevars.h"
 
-class SystemVars {
+class SystemVars : public GameVars {
  public:
   // Uses the process's current directory as the starting folder.
   SystemVars();
   // Uses the given directory instead (tests and tools).
   explicit SystemVars(const std::string& currentDirectory);
   // Writes the settings file.
-  ~SystemVars();
+  ~SystemVars() override;
   SystemVars(const SystemVars&) = delete;
   SystemVars& operator=(const SystemVars&) = delete;
 
@@ -28,28 +29,12 @@ class SystemVars {
   // When false the destructor does not write the settings file.
   bool writeOnExit = true;
 
-  int mouseX = 0, mouseY = 0;
-  int cursorLevelX = 0, cursorLevelY = 0;
-  std::string programFolder;  // always ends in "/"
-  std::string levelsFolder;
-  std::string stylesFolder;
-  std::string setsFolder;
-  std::string scratchText;
-  std::string userName = "Anonymous";
-  int frameDivisor = 2;
-  int bufferMode = 2;
-  int scrollSpeed = 2;
-  int waitVSync = 1;
-  int fasterFade = 0;
-  int musicOn = 1;
-  int soundOn = 1;
-  int fadeEffects = 1;
-  Rect scratchSrc, scratchDst;
-  Point scratchPoint1, scratchPoint2;
-
   static constexpr int kSettingsVersion = 6;
-  static constexpr size_t kMaxUserName = 45;
 
  private:
   void init(const std::string& currentDirectory);
 };
+
+// The world's system variables when they are the program's (G.sys); null
+// when there are none or they are plain game variables.
+SystemVars* programVars();

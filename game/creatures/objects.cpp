@@ -5,15 +5,15 @@
 #include <new>
 #include <vector>
 
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/creatures/behaviours.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // gravity, splat pads, hints) and the boxes that mark terrain.
 #pragma once
 
-#include "game/creatures/baseobj.h"
+#include "game/data/baseobj.h"
 
 class SpriteSetCl;
 class StyObjCl;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "game/creatures/baseobj.h"
+#include "game/data/baseobj.h"
 
 class SpriteSetCl;
 

@@ -1,8 +1,8 @@
 #include "game/creatures/particles.h"
 
-#include "game/app/globals.h"
+#include "game/core/world.h"
+#include "game/creatures/playing.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
 
 void moveParticles(PixelAnimSt* items, int& count, int g) {
   int i = 0;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "game/app/replay.h"
-#include "game/app/systemvars.h"
-#include "game/creatures/baseobj.h"
+#include "game/core/gamevars.h"
 #include "game/creatures/behaviours.h"
 #include "game/creatures/pibbetenv.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/replay.h"
+#include "game/data/baseobj.h"
 #include "game/media/graphics.h"
 
 using namespace creature;
@@ -63,7 +63,7 @@ PibbetProcCl::~PibbetProcCl() {
   }
   lastObject = currentObject = nullptr;
   // The behaviours still use this pibbet's fields while they end.
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   if (PlayingCl* play = G.playing; play && play->out > 0) {
     --play->out;
     markPanel(DIRTY_OUT);

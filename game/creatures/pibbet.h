@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/process/baseproc.h"
+#include "game/core/baseproc.h"
 
 class BaseObjCl;
 class LevelCl;
@@ -22,31 +22,6 @@ enum : int {
   SKILL_DIGGER = 7,
   SKILL_COUNT = 8,
   SKILL_NUKE = 9,  // the armed nuke; never given to a pibbet
-};
-
-// Process types of the pibbet and its behaviours.
-enum : int {
-  PROC_PIBBET = 11,
-  PROC_BEHAVIOUR_LOW = 13,  // range of every behaviour
-  PROC_FALLER = 14,
-  PROC_WALKER = 15,
-  PROC_SPLATTER = 16,
-  PROC_DROWNER = 17,
-  PROC_FLAMER = 18,
-  PROC_EXITER = 19,
-  PROC_FLOATER = 20,
-  PROC_WHIPPER = 21,
-  PROC_CLIMBER = 22,
-  PROC_HOPPER = 23,
-  PROC_SCREAMER = 24,
-  PROC_BOMBER = 25,
-  PROC_BLOCKER = 26,
-  PROC_BUILDER = 27,
-  PROC_SHRUGGER = 28,
-  PROC_DIGGER = 29,
-  PROC_BASHER = 30,
-  PROC_MINER = 31,
-  PROC_BEHAVIOUR_HIGH = 32,
 };
 
 // Results of stepTest other than a vertical step (-g, 0 or g).

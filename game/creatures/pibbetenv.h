@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 #include "common/rect.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
 
 namespace creature {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/creatures/pibbet.h"
-#include "game/process/playing.h"
+#include "game/creatures/playing.h"
 
 namespace {
 SoundWatcher& watcher() {

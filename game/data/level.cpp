@@ -7,12 +7,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "game/app/globals.h"
-#include "game/creatures/baseobj.h"
-#include "game/creatures/objfactory.h"
+#include "game/core/counter.h"
+#include "game/core/world.h"
+#include "game/data/baseobj.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
 
 void MapRecordSt::release() {
   if (G.gfx) {
@@ -323,14 +322,14 @@ int LevelCl::objectCount() const {
   return n;
 }
 
-bool LevelCl::readObjects(InStream& in) {
+bool LevelCl::readObjects(InStream& in, LevelObjectMaker& maker) {
   removeAllObjects();
   if (in.u8() != 1 || !in.ok()) return false;
   for (;;) {
     const int recordClass = in.u16();
     if (!in.ok()) return false;
     if (recordClass == OBJREC_END) return true;
-    std::unique_ptr<BaseObjCl> object = createLevelObject(recordClass, in, objectSprites);
+    std::unique_ptr<BaseObjCl> object = maker.makeObject(recordClass, in, objectSprites);
     if (!object || !addObject(object.release())) return false;
   }
 }

@@ -17,6 +17,7 @@
 #include "game/data/sprites.h"
 
 class BaseObjCl;
+class LevelObjectMaker;
 class EffectCl;
 class MusicCl;
 class PlayingCl;
@@ -136,9 +137,10 @@ class LevelCl {
   bool hasEffectTable() const { return effectTable_ != nullptr; }
   bool hasMusicTable() const { return musicTable_ != nullptr; }
 
-  // Objects. readObjects reads an Objects section at the stream position
-  // (objects read before a failure stay in the ring).
-  bool readObjects(InStream& in);
+  // Objects. readObjects reads an Objects section at the stream position,
+  // each object made by the play state (objects read before a failure stay
+  // in the ring).
+  bool readObjects(InStream& in, LevelObjectMaker& maker);
   void attachObjects(PlayingCl& play);
   // Animates every object on ticks whose six-step phase is 0; an object that
   // answers false is removed.

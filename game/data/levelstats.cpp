@@ -5,7 +5,7 @@
 #include "common/fieldcopy.h"
 #include "common/page.h"
 #include "format/levelsections.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "common/paths.h"
 #include "format/limits.h"
 #include "format/setdir.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/data/level.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
@@ -236,11 +236,11 @@ bool SetCl::readTerrain(int number, LevelCl& level) {
   return ok;
 }
 
-bool SetCl::readObjects(int number, LevelCl& level) {
+bool SetCl::readObjects(int number, LevelCl& level, LevelObjectMaker& maker) {
   bool opened;
   if (!beginRead(opened)) return false;
   const LevelPosCl* d = directory(number);
-  const bool ok = d && stream.seek(static_cast<uint64_t>((*d)[LEV_OBJECTS])) && level.readObjects(stream);
+  const bool ok = d && stream.seek(static_cast<uint64_t>((*d)[LEV_OBJECTS])) && level.readObjects(stream, maker);
   endRead(opened);
   return ok;
 }
@@ -262,7 +262,7 @@ bool SetCl::readObjectRecords(int number, std::vector<ObjRecordSt>& records) {
 
 // ---- loading a level -------------------------------------------------------
 
-bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle) {
+bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, LevelObjectMaker& maker) {
   if (!valid || number < 1 || number > count || !openStream()) return false;
 
   bool ok = headerSection(number) && readStyle(number, levelStyle);
@@ -294,7 +294,7 @@ bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle) {
 
   if (!level.buildEffectTable(levelStyle) || !level.buildMusicTable(levelStyle)) return false;
   level.setSpritesLoaded(1);
-  if (!readObjects(number, level)) {
+  if (!readObjects(number, level, maker)) {
     level.setSpritesLoaded(0);
     return false;
   }

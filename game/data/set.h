@@ -10,6 +10,7 @@
 #include "common/bytes.h"
 #include "format/imagerecord.h"
 #include "format/levelsections.h"
+#include "game/data/baseobj.h"
 #include "game/data/levelpos.h"
 #include "game/data/levelstats.h"
 
@@ -42,8 +43,8 @@ class SetCl {
 
   // Loads level number (1..levelCount) into level with its style bound to
   // levelStyle, its sprite sets, effect and music tables, and its objects
-  // created (not yet attached to a play state).
-  bool loadLevel(int number, LevelCl& level, StyleCl& levelStyle);
+  // made by maker (not yet attached to a play state).
+  bool loadLevel(int number, LevelCl& level, StyleCl& levelStyle, LevelObjectMaker& maker);
 
   // Section readers of level number; each opens the stream when it is closed
   // and then closes it again.
@@ -56,7 +57,7 @@ class SetCl {
   bool readTools(int number, std::array<int, kSkillCount>& counts);
   bool readMap(int number, MapRecordSt& map, bool withLiveCopy);
   bool readTerrain(int number, LevelCl& level);
-  bool readObjects(int number, LevelCl& level);
+  bool readObjects(int number, LevelCl& level, LevelObjectMaker& maker);
   // The object records of level number as stored, without a style (tools).
   bool readObjectRecords(int number, std::vector<ObjRecordSt>& records);
 

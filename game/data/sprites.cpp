@@ -4,7 +4,7 @@
 
 #include "format/limits.h"
 #include "format/spritetable.h"
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 
 Rect SpriteCl::placement(Point position, int flags) const {

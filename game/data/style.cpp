@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/paths.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
 
 namespace {
 
@@ -182,4 +182,16 @@ void StyleCl::collectEffects(std::array<EffectCl*, kMediaSlots>& table) {
 void StyleCl::collectMusic(std::array<MusicCl*, kMediaSlots>& table) {
   for (size_t n = 0; n < music.size(); ++n)
     if (music[n].loaded) table[n] = &music[n];
+}
+
+void startStylePiece(StyleCl& style, const GameVars& settings) {
+  MusicCl& piece = style.music[1];
+  if (piece.loaded && settings.musicOn && piece.open()) piece.play();
+}
+
+void stopStylePiece(StyleCl& style) {
+  MusicCl& piece = style.music[1];
+  if (!piece.loaded) return;
+  piece.stop();
+  piece.close();
 }

@@ -59,3 +59,7 @@ class StyleCl {
   std::string readText(int entry);
   void readMediaSection(int entry, bool sounds);
 };
+
+// The title piece: piece 1 of the style, played when the settings have music on.
+void startStylePiece(StyleCl& style, const GameVars& settings);
+void stopStylePiece(StyleCl& style);

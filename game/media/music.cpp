@@ -1,54 +1,17 @@
 #include "game/media/music.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
+#include "common/atomicfile.h"
 #include "common/bytes.h"
+#include "common/paths.h"
 #include "format/packedfile.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
-#include "game/data/style.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/media/midifile.h"
 #include "game/media/sound.h"
 #include "platform/audio/audiodevice.h"
 #include "platform/audio/midisynth.h"
-
-// ---- Temporary file ---------------------------------------------------------
-
-bool writeTempFile(const std::string& path, const uint8_t* data, size_t size) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::unlink(path.c_str()) != 0) return false;
-  } else if (errno != ENOENT) {
-    return false;
-  }
-  // Exclusive creation without following links: if anything appeared under
-  // the name since the check, the write fails rather than going through it.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < size) {
-    ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (!ok) ::unlink(path.c_str());
-  return ok;
-}
-
-void removeTempFile(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
-}
 
 namespace {
 
@@ -137,7 +100,7 @@ bool MusicCl::open() {
   stop();
   std::vector<uint8_t> midi;
   if (!readMusicRecord(fileName, fileOffset, midi)) return false;
-  if (!writeTempFile(temp, midi.data(), midi.size())) return false;
+  if (!replaceRegularFile(temp, midi.data(), midi.size())) return false;
   return G.sound->openMusic(temp);
 }
 
@@ -157,22 +120,10 @@ int MusicCl::status() {
 void MusicCl::close() {
   if (loaded && G.sound) G.sound->closeMusic();
   std::string temp = tempMidiPath();
-  if (!temp.empty()) removeTempFile(temp);
+  if (!temp.empty()) removeRegularFile(temp);
 }
 
 // ---- Title and level pieces -------------------------------------------------
-
-void startStylePiece(StyleCl& style, const SystemVars& settings) {
-  MusicCl& piece = style.music[1];
-  if (piece.loaded && settings.musicOn && piece.open()) piece.play();
-}
-
-void stopStylePiece(StyleCl& style) {
-  MusicCl& piece = style.music[1];
-  if (!piece.loaded) return;
-  piece.stop();
-  piece.close();
-}
 
 namespace {
 
@@ -187,12 +138,12 @@ void openLevelMusic(const MusicTable& table, int number) {
   if (MusicCl* m = levelPiece(table, number)) m->open();
 }
 
-void playLevelMusic(const MusicTable& table, int number, const SystemVars& settings) {
+void playLevelMusic(const MusicTable& table, int number, const GameVars& settings) {
   MusicCl* m = levelPiece(table, number);
   if (m && settings.musicOn) m->play();
 }
 
-void pollLevelMusic(const MusicTable& table, int number, const SystemVars& settings) {
+void pollLevelMusic(const MusicTable& table, int number, const GameVars& settings) {
   MusicCl* m = levelPiece(table, number);
   if (!m || !settings.musicOn) return;
   int s = m->status();

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class StyleCl;
-class SystemVars;
+struct GameVars;
 
 // Largest music record the loaders accept, compressed or inflated.
 constexpr uint32_t kMaxMusicBytes = 16u << 20;
@@ -36,22 +35,11 @@ class MusicCl {
 // Music table of a level: 41 pointers, null where the styles have no piece.
 using MusicTable = std::array<MusicCl*, 41>;
 
-// The title piece: piece 1 of the style.
-void startStylePiece(StyleCl& style, const SystemVars& settings);
-void stopStylePiece(StyleCl& style);
-
 // Piece `number` (1..40) of the level's table; other numbers and empty entries
 // do nothing.
 void openLevelMusic(const MusicTable& table, int number);
-void playLevelMusic(const MusicTable& table, int number, const SystemVars& settings);
+void playLevelMusic(const MusicTable& table, int number, const GameVars& settings);
 // Reopens a piece that is not open and restarts one that has ended.
-void pollLevelMusic(const MusicTable& table, int number, const SystemVars& settings);
+void pollLevelMusic(const MusicTable& table, int number, const GameVars& settings);
 void stopLevelMusic(const MusicTable& table, int number);
 void closeLevelMusic(const MusicTable& table, int number);
-
-// Writes `data` to `path` as a new regular file: an existing regular file is
-// replaced, anything else (a symbolic link, a folder) is left alone and the
-// write fails. A failed write leaves no file.
-bool writeTempFile(const std::string& path, const uint8_t* data, size_t size);
-// Deletes `path` when it is a regular file (never what a symbolic link names).
-void removeTempFile(const std::string& path);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "format/packedfile.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "platform/audio/audiodevice.h"
 #include "platform/audio/midisynth.h"
 
@@ -207,14 +207,14 @@ EffectPlacement placeEffect(Point view, Point object) {
 
 namespace {
 
-EffectCl* effectFor(const EffectTable& table, int number, const SystemVars& settings) {
+EffectCl* effectFor(const EffectTable& table, int number, const GameVars& settings) {
   if (number < 0 || number > 40 || !settings.soundOn) return nullptr;
   return table[static_cast<size_t>(number)];
 }
 
 }  // namespace
 
-void playSound(const EffectTable& table, int number, int volume, int pan, const SystemVars& settings) {
+void playSound(const EffectTable& table, int number, int volume, int pan, const GameVars& settings) {
   EffectCl* e = effectFor(table, number, settings);
   if (!e) return;
   if (settings.fadeEffects)
@@ -224,7 +224,7 @@ void playSound(const EffectTable& table, int number, int volume, int pan, const 
 }
 
 void playSoundAt(const EffectTable& table, int number, Point object, Point view,
-                 const SystemVars& settings) {
+                 const GameVars& settings) {
   EffectCl* e = effectFor(table, number, settings);
   if (!e) return;
   if (!settings.fadeEffects) {

@@ -17,7 +17,7 @@ class AudioDevice;
 class MidiSynth;
 }  // namespace zaudio
 
-class SystemVars;
+struct GameVars;
 
 // Effect slots the game asks for: room for the 41 effects of the default style
 // and the 41 of a level style at once.
@@ -132,6 +132,6 @@ EffectPlacement placeEffect(Point view, Point object);
 
 // Play effect `number` of the table, honouring the "Sound On" and "Fade
 // Effects" settings. Out-of-range numbers and missing effects do nothing.
-void playSound(const EffectTable& table, int number, int volume, int pan, const SystemVars& settings);
+void playSound(const EffectTable& table, int number, int volume, int pan, const GameVars& settings);
 void playSoundAt(const EffectTable& table, int number, Point object, Point view,
-                 const SystemVars& settings);
+                 const GameVars& settings);

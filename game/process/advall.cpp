@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "game/app/globals.h"
-#include "game/app/replay.h"
-#include "game/app/systemvars.h"
+#include "game/core/frameclock.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/media/music.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ namespace {
 bool inLevelView(int x, int y) { return x >= 0 && x <= 639 && y >= 0 && y <= 399; }
 bool onPanelButtons(int x, int y) { return x >= 1 && x <= 416 && y >= 431 && y <= 478; }
 int panelButtonAt(int x) { return (x - 1) / 32; }
-
-int frameDivisor() { return G.sys && G.sys->frameDivisor == 1 ? 1 : 2; }
 
 bool replayPlaying() { return G.replay && G.replay->playing; }
 
@@ -52,20 +51,8 @@ const char* panelButtonName(int button) {
   return button >= 0 && button < kPanelButtonCount ? names[button] : "";
 }
 
-DriverHooks defaultDriverHooks() {
-  DriverHooks h;
-  h.levelView = newLevelView;
-  h.skillPanel = newSkillPanel;
-  h.cursor = newCursorOverlay;
-  h.openingFade = newOpeningFade;
-  h.closingFade = newClosingFade;
-  h.wonScreen = newWonScreen;
-  h.lostScreen = newLostScreen;
-  return h;
-}
-
 DriverHooks& driverHooks() {
-  static DriverHooks hooks = defaultDriverHooks();
+  static DriverHooks hooks;
   return hooks;
 }
 
@@ -75,11 +62,7 @@ AdvAllProcCl* findDriver() {
   return n ? static_cast<AdvAllProcCl*>(n->proc) : nullptr;
 }
 
-void startClosingTransition() {
-  if (AdvAllProcCl* driver = findDriver()) driver->startClosing();
-}
-
-AdvAllProcCl::AdvAllProcCl() : BaseProcCl(1) {
+AdvAllProcCl::AdvAllProcCl() : PlayDriver(1) {
   if (G.sys && G.playing) {
     G.sys->cursorLevelX = G.playing->view.left + G.sys->mouseX / 2;
     G.sys->cursorLevelY = G.playing->view.top + G.sys->mouseY / 2;

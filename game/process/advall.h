@@ -7,9 +7,8 @@
 
 #include <functional>
 
-#include "game/process/baseproc.h"
-
-enum : int { PROC_ADVALL = 9 };
+#include "game/core/baseproc.h"
+#include "game/creatures/playing.h"
 
 // Values of AdvAllProcCl::phase.
 enum : int { PHASE_OPENING = 1, PHASE_PLAYING = 2, PHASE_CLOSING = 3, PHASE_CLOSED = 4 };
@@ -27,7 +26,7 @@ const char* panelButtonName(int button);
 // - no won or lost screen: the driver ends and adds nothing.
 // A factory that answers null failed to allocate: addChild reports the fatal
 // "Out of RAM for Processes!" and the driver carries on without the process.
-// The defaults are defined in game/app/screenhooks.cpp.
+// The program installs its own (game/app/gameapp.h, installGameProcesses).
 struct DriverHooks {
   std::function<BaseProcCl*()> levelView;     // DrawLevProcCl (10)
   std::function<BaseProcCl*()> skillPanel;    // DrawBarProcCl (33)
@@ -37,20 +36,10 @@ struct DriverHooks {
   std::function<BaseProcCl*()> wonScreen;     // GoodEndProcCl (7)
   std::function<BaseProcCl*()> lostScreen;    // BadEndProcCl (8)
 };
-// The hooks in use (initially the defaults below).
+// The hooks in use (initially all empty).
 DriverHooks& driverHooks();
-DriverHooks defaultDriverHooks();
 
-// The default factories (game/app/screenhooks.cpp).
-BaseProcCl* newLevelView();
-BaseProcCl* newSkillPanel();
-BaseProcCl* newCursorOverlay();
-BaseProcCl* newOpeningFade(int* phase);
-BaseProcCl* newClosingFade(int* phase);
-BaseProcCl* newWonScreen();
-BaseProcCl* newLostScreen();
-
-class AdvAllProcCl : public BaseProcCl {
+class AdvAllProcCl : public PlayDriver {
  public:
   // Puts the cursor's level position under the mouse and adds the drawing
   // children and the opening transition.
@@ -62,7 +51,7 @@ class AdvAllProcCl : public BaseProcCl {
 
   // Adds a closing transition given the address of phase (again each time it
   // is called).
-  void startClosing();
+  void startClosing() override;
 
   int phase = 0;
   int scrollAccelX = 0, scrollAccelY = 0;
@@ -83,8 +72,5 @@ class AdvAllProcCl : public BaseProcCl {
   void rightClick();
 };
 
-// Starts the closing transition on the driver (the root's child of type 9);
-// nothing without one.
-void startClosingTransition();
 // The driver of the level in play, or null.
 AdvAllProcCl* findDriver();

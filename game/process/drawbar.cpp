@@ -1,11 +1,11 @@
 #include "game/process/drawbar.h"
 
-#include "game/app/crash.h"
-#include "game/app/globals.h"
+#include "game/core/crash.h"
+#include "game/core/world.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
-#include "game/process/update.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int DrawBarProcCl::run(BaseProcCl*) {
   if (!active) return 0;
   if (const int r = runChildren()) return r;
   if (!G.gfx || backgroundPage < 0 || panelPage < 0) return 0;
-  if (G.update) G.update->paint(backgroundPage, panelPage);
+  if (G.update) paintPanel(*G.update, backgroundPage, panelPage);
   const Rect onScreen{0, panel::kScreenTop, panel::kWidth, panel::kScreenTop + panel::kHeight};
   G.gfx->blit(2, &onScreen, panelPage, nullptr, 0);
   return 0;

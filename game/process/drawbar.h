@@ -1,13 +1,11 @@
 // The skill panel (process type 33): a clean 640 x 80 background page and the
-// panel page as shown. The update record (UpdateCl::paint) repaints the parts
-// marked dirty on the panel page; the whole panel page is then copied to the
-// bottom 80 rows of the back page.
+// panel page as shown. paintPanel repaints the parts the update record marks
+// dirty on the panel page; the whole panel page is then copied to the bottom
+// 80 rows of the back page.
 #pragma once
 
 #include "common/rect.h"
-#include "game/process/baseproc.h"
-
-enum : int { PROC_DRAWBAR = 33 };
+#include "game/core/baseproc.h"
 
 // Panel layout, in panel-page pixels (the page is shown at screen (0, 400)).
 namespace panel {
@@ -53,6 +51,12 @@ enum : int {
   SPRITE_MAP_FRAME = 72,  // 72..75 by blink phase
   SPRITE_PANEL = 95,
 };
+
+class UpdateCl;
+
+// Advances the blink and repaints the parts of the panel page that `marks`
+// has marked, from the background page (game/process/panel.cpp).
+void paintPanel(UpdateCl& marks, int backgroundPage, int panelPage);
 
 class DrawBarProcCl : public BaseProcCl {
  public:

@@ -1,12 +1,13 @@
 #include "game/process/drawcursor.h"
 
-#include "game/app/globals.h"
-#include "game/app/replay.h"
-#include "game/app/systemvars.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
+#include "game/data/spritetext.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void drawHint(GraphicSystem& gfx, const LevelCl& level, int hintIndex) {
   const LevelStatsCl& stats = level.stats;
   if (hintIndex < 1 || hintIndex > stats.hintCount || hintIndex > LevelStatsCl::kMaxHints) return;
   const auto [first, last] = stats.hintSpans[static_cast<size_t>(hintIndex - 1)];
-  gfx.drawText(kBackPage, stats.hints, overlay::kHintText, &level.standardSprites, first, last);
+  drawText(gfx, kBackPage, stats.hints, overlay::kHintText, &level.standardSprites, first, last);
 }
 
 }  // namespace
@@ -29,14 +30,14 @@ int DrawCursorProcCl::run(BaseProcCl*) {
   GraphicSystem* gfx = G.gfx;
   const PlayingCl* play = G.playing;
   const LevelCl* level = G.level;
-  SystemVars* sys = G.sys;
+  GameVars* sys = G.sys;
   if (!gfx || !play || !level || !sys) return 0;
   const SpriteSetCl& sprites = level->standardSprites;
 
   const int tick = G.counter ? G.counter->tick : 0;
   if (G.replay && G.replay->playing && tick % overlay::kReplayCycle < overlay::kReplayShown) {
     sys->scratchText = "Replay";
-    gfx->drawText(kBackPage, sys->scratchText, overlay::kReplayText, &sprites);
+    drawText(*gfx, kBackPage, sys->scratchText, overlay::kReplayText, &sprites);
   }
   if (play->hintsOn) drawHint(*gfx, *level, play->hintIndex);
 

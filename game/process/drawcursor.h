@@ -4,9 +4,7 @@
 #pragma once
 
 #include "common/rect.h"
-#include "game/process/baseproc.h"
-
-enum : int { PROC_DRAWCURSOR = 34 };
+#include "game/core/baseproc.h"
 
 enum : int {
   SPRITE_POINTER = 76,

@@ -1,13 +1,13 @@
 #include "game/process/drawlev.h"
 
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
-#include "game/creatures/baseobj.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/playing.h"
+#include "game/data/baseobj.h"
 #include "game/data/level.h"
 #include "game/data/sprites.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
 #include "game/process/viewcompose.h"
 
 namespace {

@@ -3,9 +3,7 @@
 // copies it, doubled, to the top 640 x 400 of the back page.
 #pragma once
 
-#include "game/process/baseproc.h"
-
-enum : int { PROC_DRAWLEV = 10 };
+#include "game/core/baseproc.h"
 
 // Sprites of the standard set the level view uses: the selection marker
 // animates through four frames, one every four ticks.

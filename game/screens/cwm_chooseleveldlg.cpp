@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 
 #include "common/paths.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
-#include "game/app/systemvars.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/data/set.h"
 #include "game/media/graphics.h"
 #include "game/screens/cwm_dialogtext.h"
+#include "game/screens/nextlevel.h"
 #include "platform/qt/dialogs.h"
 #include "resources/treebits.xpm"
 

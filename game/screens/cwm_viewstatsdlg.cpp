@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "game/app/globals.h"
+#include "game/core/baseproc.h"
+#include "game/core/world.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
-#include "game/process/baseproc.h"
 #include "game/screens/cwm_dialogtext.h"
 #include "platform/qt/dialogs.h"
 
@@ -94,6 +94,6 @@ int viewStats(QWidget* mainWindow) {
     result = execAbove(dialog) == QDialog::Accepted ? 1 : 2;
   }
   // The game resumes: the window menu closes too.
-  if (G.root) G.root->killRange(4, 4);
+  if (G.root) G.root->killRange(PROC_MENU, PROC_MENU);
   return result;
 }

@@ -4,13 +4,14 @@
 #include <new>
 
 #include "common/rng.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
+#include "game/core/frameclock.h"
+#include "game/core/world.h"
+#include "game/creatures/playing.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
 #include "game/screens/fade.h"
+#include "game/screens/nextlevel.h"
 #include "game/screens/screenutil.h"
 
 namespace {
@@ -110,7 +111,7 @@ int GoodEndProcCl::run(BaseProcCl*) {
 }
 
 void GoodEndProcCl::animate() {
-  const int fd = screenFrameDivisor();
+  const int fd = frameDivisor();
   if (thrownTicks == -1) {
     thrownPos[0] = (gameRandom() % 550) * 16;
     thrownPos[1] = 8000;

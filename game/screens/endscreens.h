@@ -8,8 +8,6 @@
 
 #include "game/screens/picturescreen.h"
 
-enum : int { PROC_GOOD_END = 7, PROC_BAD_END = 8 };
-
 struct RhymeSt {
   std::string line1, line2;
 };

@@ -1,8 +1,9 @@
 #include "game/screens/fade.h"
 
-#include "game/app/crash.h"
-#include "game/app/globals.h"
-#include "game/app/systemvars.h"
+#include "game/core/crash.h"
+#include "game/core/frameclock.h"
+#include "game/core/gamevars.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 #include "game/screens/screenutil.h"
 
@@ -19,7 +20,7 @@ FadeProcCl::FadeProcCl(int openingFlag, int* statusOut)
 }
 
 FadeProcCl::~FadeProcCl() {
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   if (workPage >= 0 && G.gfx) G.gfx->freePage(workPage);
 }
 
@@ -40,7 +41,7 @@ int FadeProcCl::run(BaseProcCl*) {
       gfx->blit(kBackPage, nullptr, workPage, &rect, 0);
     }
   }
-  const int step = baseStep(size, G.sys && G.sys->fasterFade) * screenFrameDivisor();
+  const int step = baseStep(size, G.sys && G.sys->fasterFade) * frameDivisor();
   if (opening) {
     size += step;
     if (size > 320) {

@@ -3,9 +3,7 @@
 // The rectangle grows every frame while opening and shrinks while closing.
 #pragma once
 
-#include "game/process/baseproc.h"
-
-enum : int { PROC_FADE_OPENING = 35, PROC_FADE_CLOSING = 36 };
+#include "game/core/baseproc.h"
 
 class FadeProcCl : public BaseProcCl {
  public:

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "common/rng.h"
-#include "game/app/globals.h"
+#include "game/core/frameclock.h"
+#include "game/core/world.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/media/graphics.h"
@@ -68,7 +69,7 @@ void IntroProcCl::compose() {
 }
 
 void IntroProcCl::animate() {
-  const int fd = screenFrameDivisor();
+  const int fd = frameDivisor();
   sheet.drawSprite(2, blinkTicks / 8, {516, 110}, SPR_TRANSPARENT);
   blinkTicks += fd;
   if (blinkTicks / 8 > 2) blinkTicks = 0;

@@ -5,8 +5,6 @@
 
 #include "game/screens/picturescreen.h"
 
-enum : int { PROC_INTRO = 6 };
-
 class IntroProcCl : public PictureScreenProcCl {
  public:
   explicit IntroProcCl(int activeFlag = 1);

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "game/app/globals.h"
-#include "game/app/ui.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 #include "game/screens/screenutil.h"
 
@@ -17,7 +17,7 @@ MenuProcCl::MenuProcCl(int activeFlag) : BaseProcCl(activeFlag) {
 }
 
 MenuProcCl::~MenuProcCl() {
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   gameUi().showMenuBar(false);
 }
 

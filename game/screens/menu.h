@@ -3,9 +3,7 @@
 // the picture closes it.
 #pragma once
 
-#include "game/process/baseproc.h"
-
-enum : int { PROC_MENU = 4 };
+#include "game/core/baseproc.h"
 
 class MenuProcCl : public BaseProcCl {
  public:

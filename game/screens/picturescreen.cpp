@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "game/app/crash.h"
-#include "game/app/globals.h"
+#include "game/core/crash.h"
+#include "game/core/world.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/screens/fade.h"
@@ -12,7 +12,7 @@
 PictureScreenProcCl::PictureScreenProcCl(int activeFlag) : BaseProcCl(activeFlag) {}
 
 PictureScreenProcCl::~PictureScreenProcCl() {
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   sheet.release();
   if (page >= 0 && G.gfx) G.gfx->freePage(page);
   page = -1;

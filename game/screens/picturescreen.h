@@ -4,8 +4,8 @@
 // screen to go on; a right click or Backspace closes it to leave.
 #pragma once
 
+#include "game/core/baseproc.h"
 #include "game/data/sprites.h"
-#include "game/process/baseproc.h"
 
 class StyleCl;
 

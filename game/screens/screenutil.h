@@ -14,9 +14,6 @@ enum : int { FADE_OPENING = 1, FADE_SHOWN = 2, FADE_CLOSING = 3, FADE_CLOSED = 4
 // Key codes the screens answer.
 enum : int { KEY_BACKSPACE = 8, KEY_ENTER = 13, KEY_ESCAPE = 27, KEY_SPACE = 32 };
 
-// 1 at 60 frames per second, 2 at 30 (any other setting counts as 2).
-int screenFrameDivisor();
-
 // Fills the back page with black, presents it and fills it black again, so
 // the next screen starts from black on both pages.
 void blackOutScreen();

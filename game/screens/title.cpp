@@ -3,15 +3,16 @@
 #include <new>
 
 #include "common/rng.h"
-#include "game/app/crash.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
-#include "game/app/systemvars.h"
-#include "game/app/ui.h"
+#include "game/core/crash.h"
+#include "game/core/frameclock.h"
+#include "game/core/gamevars.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/screens/fade.h"
+#include "game/screens/nextlevel.h"
 #include "game/screens/screenutil.h"
 
 namespace {
@@ -37,7 +38,7 @@ TitleProcCl::TitleProcCl(int activeFlag) : BaseProcCl(activeFlag) {
 
 TitleProcCl::~TitleProcCl() {
   if (G.defaultStyle) stopStylePiece(*G.defaultStyle);
-  killRange(1, 1);
+  killRange(PROC_ANY, PROC_ANY);
   blackOutScreen();
   background.release();
   fallers.release();
@@ -58,7 +59,7 @@ void TitleProcCl::startPibbet(AnimPibbetSt& a, bool scattered) {
     a.lastFrame = 5;
     base = 6;
   }
-  a.dy = (gameRandom() % 4 + base) * screenFrameDivisor();
+  a.dy = (gameRandom() % 4 + base) * frameDivisor();
   a.marker = 1;
   a.active = 1;
   a.frame = a.firstFrame;
@@ -76,7 +77,7 @@ void TitleProcCl::advancePibbet(AnimPibbetSt& a) {
     startPibbet(a, false);
     return;
   }
-  const int period = 8 / screenFrameDivisor();
+  const int period = 8 / frameDivisor();
   if (a.ticks % period == 0 && ++a.frame > a.lastFrame) a.frame = a.firstFrame;
   ++a.ticks;
 }

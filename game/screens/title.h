@@ -5,10 +5,8 @@
 
 #include <array>
 
+#include "game/core/baseproc.h"
 #include "game/data/sprites.h"
-#include "game/process/baseproc.h"
-
-enum : int { PROC_TITLE = 5 };
 
 class TitleProcCl : public BaseProcCl {
  public:

@@ -1,11 +1,12 @@
 #include "platform/audio/midisynth.h"
 
 #include <fluidsynth.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+
+#include "common/paths.h"
 
 namespace zaudio {
 
@@ -21,11 +22,6 @@ void silenceFluidLog() {
   });
 }
 
-bool isRegular(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 std::string MidiSynth::findSoundFont(const std::string& configured) {
@@ -33,14 +29,14 @@ std::string MidiSynth::findSoundFont(const std::string& configured) {
   if (const char* env = std::getenv("ZAB_SOUNDFONT"); env && *env) return env;
   for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
                            "/usr/share/soundfonts/default.sf2"})
-    if (isRegular(path)) return path;
+    if (isRegularFile(path)) return path;
   return {};
 }
 
 bool MidiSynth::init(int rate, const std::string& soundFont) {
   shutdown();
   silenceFluidLog();
-  if (soundFont.empty() || !isRegular(soundFont) || rate <= 0) return false;
+  if (soundFont.empty() || !isRegularFile(soundFont) || rate <= 0) return false;
   settings_ = new_fluid_settings();
   if (!settings_) return false;
   fluid_settings_setnum(settings_, "synth.sample-rate", rate);

@@ -1,4 +1,4 @@
-// Helpers of the game's modal dialogs: dialog-unit sizes, the wait cursor and
+// Helpers of modal dialogs: dialog-unit sizes, the wait cursor and
 // running a dialog above its (possibly full-screen) parent window.
 #pragma once
 

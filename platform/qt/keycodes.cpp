@@ -48,7 +48,7 @@ int keyByPosition(quint32 scanCode) {
 
 }  // namespace
 
-int gameKeyCodeFor(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
+int keyCodeFor(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
   if (int code = keyCodeOf(key, modifiers)) return code;
   return (modifiers & Qt::KeypadModifier) ? 0 : keyByPosition(nativeScanCode);
 }

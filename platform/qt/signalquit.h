@@ -1,6 +1,6 @@
 // SIGTERM and SIGINT end the program through the event loop, so the normal
-// shutdown runs (the settings file is written, temporary files removed), as
-// when the player leaves through the menu.
+// shutdown runs (files are written, temporary files removed), as when the
+// user leaves through the menu.
 #pragma once
 
 #include <functional>

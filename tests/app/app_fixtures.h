@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ui.h"
+#include "game/core/ui.h"
 
 class TempDir {
  public:

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app_fixtures.h"
-#include "game/app/crash.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/crash.h"
+#include "game/core/world.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +32,7 @@ TEST(CrashLog, ReplacesALinkAndNeverWritesThroughIt) {
     SystemVars sys(folder);
     sys.writeOnExit = false;
     RecordingUi ui;
-    const GameGlobals saved = G;
+    const GameWorld saved = G;
     G.sys = &sys;
     G.ui = &ui;
     resetCrashState();

@@ -6,18 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "app_fixtures.h"
-#include "game/app/crash.h"
 #include "game/app/gameapp.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
-#include "game/app/replay.h"
 #include "game/app/systemvars.h"
+#include "game/core/crash.h"
+#include "game/core/frameclock.h"
+#include "game/core/world.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
+#include "game/process/pageflip.h"
+#include "game/screens/nextlevel.h"
 
 namespace {
 
@@ -54,12 +56,13 @@ class GameStep : public ::testing::Test {
     resetCrashState();
     G.ui = &ui;
     G.gfx = new GraphicSystem;
-    G.gfx->setClock([this] { return clock; });
+    G.clock = new FrameClock;
+    G.clock->setSource([this] { return clock; });
     ASSERT_TRUE(G.gfx->init(30));
     ASSERT_TRUE(G.gfx->setDisplayMode(640, 480, 16));
     ASSERT_TRUE(G.gfx->createPrimary(2));
     G.gfx->setPresenter(&presenter);
-    G.gfx->setFrameRate(60);
+    G.clock->setFrameRate(60);
     G.root = new BaseProcCl(1);
     G.root->addChild(new PageFlipProcCl);
     G.set = new SetCl;
@@ -112,8 +115,9 @@ TEST_F(GameStep, WithOnlyThePageFlipTheTitleStartsOnce) {
 
 TEST_F(GameStep, TheRealTitleHookStartsTheTitleScreen) {
   app.screens = GameScreens{};  // the real hooks
-  G.sys = new SystemVars(dir.path());  // the crash log goes to the test's folder
-  G.sys->writeOnExit = false;
+  auto* sys = new SystemVars(dir.path());  // the crash log goes to the test's folder
+  sys->writeOnExit = false;
+  G.sys = sys;
   ASSERT_TRUE(app.stepIfDue());
   EXPECT_EQ(rootTypes(), (std::vector<int>{5, 39}));
   // This fixture loads no default style, which the title cannot do without.
@@ -253,8 +257,9 @@ TEST_F(GameStep, InputHandlersAreNeitherInterruptedByAStepNorEnteredTwice) {
 }
 
 TEST_F(GameStep, MouseEventsStoreThePositionEvenWithoutARoot) {
-  G.sys = new SystemVars(dir.path());
-  G.sys->writeOnExit = false;
+  auto* sys = new SystemVars(dir.path());
+  sys->writeOnExit = false;
+  G.sys = sys;
   class Consumer : public BaseProcCl {
    public:
     int type() const override { return 34; }
@@ -280,7 +285,7 @@ TEST_F(GameStep, MouseEventsStoreThePositionEvenWithoutARoot) {
 TEST_F(GameStep, FramesArePacedFromTheEndOfTheLastWait) {
   int runs = 0;
   G.root->addChild(new ProbeProc(9, &runs));
-  ASSERT_EQ(G.gfx->framePeriod(), 16);
+  ASSERT_EQ(G.clock->framePeriod(), 16);
   EXPECT_EQ(app.nextStepDelay(clock), 0);
   app.timerFired(clock);  // 1000: the first frame is shown at once
   EXPECT_EQ(runs, 1);
@@ -295,7 +300,7 @@ TEST_F(GameStep, FramesArePacedFromTheEndOfTheLastWait) {
   EXPECT_EQ(app.nextStepDelay(1020), 16);
   EXPECT_EQ(app.nextStepDelay(1040), 0);
 
-  G.gfx->setFrameRate(0);  // no pacing at all
+  G.clock->setFrameRate(0);  // no pacing at all
   app.timerFired(1036);
   EXPECT_EQ(runs, 3);
   EXPECT_EQ(app.nextStepDelay(1036), 0);
@@ -326,7 +331,7 @@ TEST_F(GameStep, AStepThatShowsNoFrameIsNotRepeatedAtOnce) {
   G.root->killRange(4, 4);
   app.timerFired(clock + 16);
   EXPECT_EQ(ui.log, (std::vector<std::string>{"frame"}));
-  EXPECT_TRUE(G.gfx->frameWaitPending());
+  EXPECT_TRUE(G.clock->waitPending());
 }
 
 TEST_F(GameStep, NoRootNoStep) {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/app/gameapp.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
+#include "game/core/world.h"
 #include "game/process/advall.h"
+#include "game/screens/nextlevel.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(StartLevelHook, RequestsTheLevelAndStartsTheDriverInPlaceOfTheIntro) {
       {"x.lev:", false, "", 0},            {"notes.txt", false, "", 0},
       {"", false, "", 0},                  {nullptr, false, "", 0},
   };
-  const GameGlobals saved = G;
+  const GameWorld saved = G;
   const DriverHooks savedHooks = driverHooks();
   driverHooks() = DriverHooks{};  // a bare driver: no drawing children, no fade
   for (const Case& c : cases) {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app_fixtures.h"
-#include "game/app/crash.h"
 #include "game/app/gameapp.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/crash.h"
+#include "game/core/world.h"
 
 namespace fs = std::filesystem;
 

@@ -236,6 +236,55 @@ TEST_P(AtomicFileTest, ALinkAtTheTargetIsReplacedNotFollowed) {
   EXPECT_EQ(contents(), std::vector<uint8_t>{2});
 }
 
+TEST_P(AtomicFileTest, ReplacingARegularFileLeavesEverythingElseAlone) {
+  const std::string elsewhere = dir + "elsewhere";
+  const std::vector<uint8_t> fresh{7, 8};
+  struct Case {
+    const char* what;
+    void (*prepare)(const std::string& target, const std::string& elsewhere);
+    bool written;
+  } cases[] = {
+      {"a free name", [](const std::string&, const std::string&) {}, true},
+      {"an old file", [](const std::string& t, const std::string&) { writeFileAtomic(t, std::vector<uint8_t>{1}); }, true},
+      {"a link to a file",
+       [](const std::string& t, const std::string& e) {
+         writeFileAtomic(e, std::vector<uint8_t>{1});
+         ::symlink(e.c_str(), t.c_str());
+       },
+       false},
+      {"a dangling link", [](const std::string& t, const std::string& e) { ::symlink(e.c_str(), t.c_str()); }, false},
+      {"a folder", [](const std::string& t, const std::string&) { ::mkdir(t.c_str(), 0755); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare(target, elsewhere);
+    struct stat before {};
+    const bool had = ::lstat(target.c_str(), &before) == 0;
+    EXPECT_EQ(replaceRegularFile(target, fresh.data(), fresh.size()), c.written);
+    struct stat after {};
+    if (c.written) {
+      EXPECT_EQ(contents(), fresh);
+    } else {
+      ASSERT_TRUE(had);
+      ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    }
+    std::vector<uint8_t> kept;
+    if (readWholeFile(elsewhere, kept)) {
+      EXPECT_EQ(kept, std::vector<uint8_t>{1});
+    }
+    EXPECT_EQ(entries().size(), (::lstat(elsewhere.c_str(), &after) == 0 ? 2u : 1u));
+    ::rmdir(target.c_str());
+    ::unlink(target.c_str());
+    ::unlink(elsewhere.c_str());
+  }
+  // A write that fails takes the old file with it.
+  ASSERT_TRUE(writeFileAtomic(target, std::vector<uint8_t>{1}));
+  AtomicFile::injectFailureAfter(1);
+  EXPECT_FALSE(replaceRegularFile(target, fresh.data(), fresh.size()));
+  EXPECT_TRUE(entries().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
 

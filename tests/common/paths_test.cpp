@@ -75,6 +75,52 @@ TEST_F(ResolveInFolder, MissingLastPartWhenAllowed) {
   EXPECT_FALSE(resolveInFolder(top, "nosub/New.sty", false));
 }
 
+TEST_F(ResolveInFolder, KindsOfNamesAndWhatRemovingTouches) {
+  const std::string link = root + "/link", dangling = root + "/dangling";
+  ASSERT_EQ(::symlink((root + "/secret.txt").c_str(), link.c_str()), 0);
+  ASSERT_EQ(::symlink((root + "/none").c_str(), dangling.c_str()), 0);
+  struct Case {
+    std::string path;
+    PathKind kind;
+  } cases[] = {
+      {root + "/secret.txt", PathKind::File},    {top + "Sub", PathKind::Directory},
+      {link, PathKind::Link},                    {dangling, PathKind::Link},
+      {root + "/none", PathKind::Missing},       {root + "/secret.txt/below", PathKind::Unreadable},
+      {"/dev/null", PathKind::Other},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pathKindOf(c.path), c.kind) << c.path;
+  for (const Case& c : cases)
+    if (c.kind != PathKind::File) removeRegularFile(c.path);
+  for (const Case& c : cases) EXPECT_EQ(pathKindOf(c.path), c.kind) << c.path << " after removing";
+  removeRegularFile(root + "/secret.txt");
+  EXPECT_EQ(pathKindOf(root + "/secret.txt"), PathKind::Missing);
+  EXPECT_EQ(pathKindOf(link), PathKind::Link);
+  ::unlink(link.c_str());
+  ::unlink(dangling.c_str());
+  touch(root + "/secret.txt");
+}
+
+TEST_F(ResolveInFolder, RealPathsAndTheSameFile) {
+  const std::string link = top + "Sub/up";
+  ASSERT_EQ(::symlink("../Dirt.STY", link.c_str()), 0);
+  const std::optional<std::string> real = realPath(link), direct = realPath(top + "Dirt.STY");
+  ASSERT_TRUE(real && direct);
+  EXPECT_EQ(*real, *direct);
+  EXPECT_EQ(real->front(), '/');
+  EXPECT_FALSE(realPath(root + "/none"));
+  EXPECT_TRUE(sameFile(link, top + "Dirt.STY"));
+  EXPECT_TRUE(sameFile(top + "Sub/../Dirt.STY", top + "Dirt.STY"));
+  EXPECT_FALSE(sameFile(top + "Dirt.STY", root + "/secret.txt"));
+  EXPECT_FALSE(sameFile(root + "/none", root + "/none"));
+  ::unlink(link.c_str());
+}
+
+TEST(Paths, TheCurrentDirectoryIsWhereRelativeNamesStart) {
+  const std::optional<std::string> here = realPath(".");
+  ASSERT_TRUE(here);
+  EXPECT_EQ(realPath(currentDirectory()), here);
+}
+
 TEST(Paths, EmptyFolderIsTheCurrentDirectoryNotTheRoot) {
   // "etc/passwd" exists below "/", never below the test's working folder.
   auto got = resolveInFolder("", "etc/passwd");

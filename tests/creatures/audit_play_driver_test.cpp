@@ -1,6 +1,6 @@
 // The game driver beyond the everyday frame: processes it cannot create.
-#include "game/app/crash.h"
-#include "game/app/ui.h"
+#include "game/core/crash.h"
+#include "game/core/ui.h"
 #include "play_fixture.h"
 
 namespace play {

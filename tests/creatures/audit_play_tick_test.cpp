@@ -20,7 +20,7 @@ class AuditTick : public PlayFixture {
     level.stats.height = level.height();
     level.skillCounts = {5, 5, 5, 5, 5, 5, 5, 5};
     playing->resetForLevel(level);
-    sys->frameDivisor = 1;
+    clock.setDivisor(1);
   }
   // Counter values of the ticks in which a pibbet was released.
   std::vector<int> releaseTicks(int n, int changeRateAt = -1, int newRate = 0) {
@@ -62,7 +62,7 @@ TEST_P(FrameRate, ScrollsAndRepeatsOncePerSixtiethOfASecond) {
   const FrameRateCase& c = GetParam();
   playing->view = {100, 50, 420, 250};
   startDriver();
-  sys->frameDivisor = c.frameDivisor;
+  clock.setDivisor(c.frameDivisor);
   sys->mouseX = 639;
   sys->mouseY = 200;
   root.key(38);  // Up held

@@ -11,17 +11,18 @@
 
 #include "common/page.h"
 #include "common/rng.h"
-#include "game/app/globals.h"
-#include "game/app/replay.h"
 #include "game/app/systemvars.h"
-#include "game/creatures/baseobj.h"
+#include "game/core/frameclock.h"
+#include "game/core/world.h"
 #include "game/creatures/behaviours.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
+#include "game/data/baseobj.h"
 #include "game/data/level.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
 
 namespace sim {
 
@@ -65,6 +66,7 @@ class SimFixture : public ::testing::Test {
     G.gfx = &gfx;
     G.sys = sys.get();
     G.counter = &counter;
+    G.clock = &clock;
     G.update = &update;
     G.replay = &replay;
     G.level = &level;
@@ -201,6 +203,7 @@ class SimFixture : public ::testing::Test {
   GraphicSystem gfx;
   std::unique_ptr<SystemVars> sys;
   CounterCl counter;
+  FrameClock clock;
   UpdateCl update;
   ReplayCl replay;
   LevelCl level;
@@ -240,7 +243,7 @@ class SimFixture : public ::testing::Test {
     }
   }
 
-  GameGlobals saved_;
+  GameWorld saved_;
   int cellX_ = 0, cellY_ = 0, rowH_ = 0;
 };
 

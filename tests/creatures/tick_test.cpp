@@ -12,7 +12,7 @@ class TickTest : public PlayFixture {
     build(960, 400);
     fill(0, 350, 959, 399);
     setLevel(10, 50);
-    sys->frameDivisor = 1;
+    clock.setDivisor(1);
   }
   void setLevel(int pibbets, int rate, int minutes = 5, int seconds = 0) {
     level.stats.pibbetCount = pibbets;
@@ -211,7 +211,7 @@ struct SpeedCase {
 class FastForward : public TickTest, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(FastForward, RunsSixTicksPerFrameAtSixtyFramesPerSecond) {
-  sys->frameDivisor = GetParam().frameDivisor;
+  clock.setDivisor(GetParam().frameDivisor);
   startDriver();
   click(MOUSE_LEFT_DOWN, 1 + 32 * 12 + 3, 450);
   EXPECT_EQ(playing->speed, 6);
@@ -394,7 +394,7 @@ TEST_P(EdgeScroll, AcceleratesAndStopsAtTheBorders) {
   playing->view = {100, 50, 420, 250};
   if (c.width == 320) playing->view = {0, 0, 320, 200};
   startDriver();
-  sys->frameDivisor = 1;
+  clock.setDivisor(1);
   sys->mouseX = c.mouseX;
   sys->mouseY = c.mouseY;
   frame(c.frames);
@@ -418,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TickTest, RateButtonsRepeatOnEvenFramesWithinTheirBounds) {
   startDriver();
-  sys->frameDivisor = 1;
+  clock.setDivisor(1);
   root.key(38);  // Up held
   frame(10);
   EXPECT_EQ(playing->releaseRate, 55);

@@ -16,14 +16,15 @@
 #include "common/page.h"
 #include "common/rect.h"
 #include "common/zlibx.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/frameclock.h"
+#include "game/core/world.h"
+#include "game/creatures/playing.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/sound.h"
-#include "game/process/playing.h"
 
 namespace lb {
 
@@ -433,12 +434,14 @@ class Sandbox {
     G.sys = sys.get();
     G.gfx = &gfx;
     G.counter = &counter;
+    G.clock = &clock;
     defaultStyle = std::make_unique<StyleCl>();
     G.defaultStyle = defaultStyle.get();
   }
   ~Sandbox() {
     defaultStyle.reset();
     G.defaultStyle = nullptr;
+    G.clock = nullptr;
     G.counter = nullptr;
     G.gfx = nullptr;
     G.sys = nullptr;
@@ -459,6 +462,7 @@ class Sandbox {
   std::string root;
   std::unique_ptr<SystemVars> sys;
   GraphicSystem gfx;
+  FrameClock clock;
   CounterCl counter;
   std::unique_ptr<StyleCl> defaultStyle;
 };

@@ -42,6 +42,14 @@ class ObjectsStream {
   MemInStream in_;
 };
 
+// The level's object classes without a play state.
+class ObjectClasses : public LevelObjectMaker {
+ public:
+  std::unique_ptr<BaseObjCl> makeObject(int recordClass, InStream& in, const SpriteSetCl& sprites) override {
+    return createLevelObject(recordClass, in, sprites);
+  }
+};
+
 class ObjectRing : public ::testing::Test {
  protected:
   void SetUp() override { fillDefinitions(level.objectSprites); }
@@ -52,7 +60,7 @@ class ObjectRing : public ::testing::Test {
     recipe.objects = objects;
     recipe.objectsEnd = terminated;
     ObjectsStream s(recipe);
-    return level.readObjects(s.in());
+    return level.readObjects(s.in(), classes);
   }
 
   std::vector<ObjRecordSt> records() {
@@ -76,6 +84,7 @@ class ObjectRing : public ::testing::Test {
   }
 
   LevelCl level;
+  ObjectClasses classes;
 };
 
 TEST_F(ObjectRing, KeepsEveryRecordInFileOrder) {
@@ -135,7 +144,7 @@ TEST_F(ObjectRing, RefusesMissingEndAndWrongVersion) {
   lb::LevelRecipe recipe;
   recipe.versions[LEV_OBJECTS] = 0;
   ObjectsStream s(recipe);
-  EXPECT_FALSE(level.readObjects(s.in()));
+  EXPECT_FALSE(level.readObjects(s.in(), classes));
   // A new read starts from an empty ring.
   ASSERT_TRUE(read({lb::styleObject(lb::DEF_EXIT, 1, 1)}));
   ASSERT_TRUE(read({lb::styleObject(lb::DEF_WATER, 1, 1)}));

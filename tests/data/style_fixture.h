@@ -10,8 +10,8 @@
 #include <string>
 
 #include "common/atomicfile.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 #include "game/media/sound.h"
 #include "tests/data/style_builder.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/app/globals.h"
+#include "editor/compilers/stylecompiler.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/data/sprites.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/media/sound.h"
-#include "editor/compilers/stylecompiler.h"
 #include "tests/editor/compiler_sandbox.h"
 
 using namespace fixtures;

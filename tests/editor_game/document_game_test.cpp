@@ -7,10 +7,10 @@
 #include "editor/document/graphicslayer.h"
 #include "editor/document/leveldoc.h"
 #include "editor/document/setlist.h"
+#include "game/creatures/playing.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
-#include "game/process/playing.h"
 #include "tests/data/level_builder.h"
 
 namespace {

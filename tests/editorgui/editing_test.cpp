@@ -11,7 +11,7 @@
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
-#include "game/process/playing.h"
+#include "game/creatures/playing.h"
 #include "tests/data/level_builder.h"
 
 namespace {

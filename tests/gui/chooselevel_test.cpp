@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "data/level_builder.h"
-#include "game/app/nextlevel.h"
 #include "game/data/set.h"
 #include "game/screens/cwm_chooseleveldlg.h"
+#include "game/screens/nextlevel.h"
 #include "gui_app.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "game/app/commands.h"
-#include "game/app/globals.h"
-#include "game/app/replay.h"
-#include "game/app/ui.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/creatures/objects.h"
+#include "game/creatures/replay.h"
 #include "game/media/music.h"
 #include "game/media/sound.h"
 #include "game/process/advall.h"
@@ -321,7 +321,7 @@ TEST_F(Options, OkStoresEverySettingAndSetsTheFrameRate) {
   const SystemVars& s = *box.sys;
   EXPECT_EQ(s.soundOn, 0);
   EXPECT_EQ(s.frameDivisor, 1);
-  EXPECT_EQ(box.gfx.framePeriod(), 16);
+  EXPECT_EQ(box.clock.framePeriod(), 16);
   EXPECT_EQ(s.waitVSync, 0);
   EXPECT_EQ(s.scrollSpeed, 3);
   EXPECT_EQ(s.fasterFade, 1);
@@ -331,7 +331,7 @@ TEST_F(Options, OkStoresEverySettingAndSetsTheFrameRate) {
   v.frameChoice = 1, v.slowerScroll = 0;
   applyOptions(v);
   EXPECT_EQ(s.frameDivisor, 2);
-  EXPECT_EQ(box.gfx.framePeriod(), 33);
+  EXPECT_EQ(box.clock.framePeriod(), 33);
   EXPECT_EQ(s.scrollSpeed, 2);
 }
 

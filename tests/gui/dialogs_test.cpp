@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "data/level_builder.h"
-#include "game/screens/cwm_optionsdlg.h"
+#include "game/app/cwm_optionsdlg.h"
 #include "game/screens/cwm_viewstatsdlg.h"
 #include "gui_app.h"
 
@@ -60,7 +60,7 @@ class OptionsDialog : public ::testing::Test {
     SystemVars& s = *box.sys;
     s.soundOn = 1, s.musicOn = 0, s.fadeEffects = 1, s.frameDivisor = 2, s.waitVSync = 1;
     s.scrollSpeed = 2, s.fasterFade = 0, s.userName = "Anonymous";
-    box.gfx.setFrameRate(30);
+    box.clock.setFrameRate(30);
   }
   lb::Sandbox box;
 };
@@ -131,7 +131,7 @@ TEST_F(OptionsDialog, OkAppliesEveryControl) {
   EXPECT_EQ(s.scrollSpeed, 3);
   EXPECT_EQ(s.fasterFade, 1);
   EXPECT_EQ(s.frameDivisor, 1);
-  EXPECT_EQ(box.gfx.framePeriod(), 16);
+  EXPECT_EQ(box.clock.framePeriod(), 16);
   EXPECT_EQ(s.bufferMode, 5);
   EXPECT_EQ(box.gfx.bufferMode(), 5);
   EXPECT_EQ(s.userName, std::string(45, 'x'));
@@ -147,7 +147,7 @@ TEST_F(OptionsDialog, CancelAppliesNothing) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(box.sys->settingsBytes(), before);
   EXPECT_EQ(box.gfx.bufferMode(), 2);
-  EXPECT_EQ(box.gfx.framePeriod(), 33);
+  EXPECT_EQ(box.clock.framePeriod(), 33);
 }
 
 TEST_F(OptionsDialog, ANameOutsideWindows1252IsStoredWithQuestionMarks) {

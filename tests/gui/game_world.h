@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "data/level_builder.h"
-#include "game/app/globals.h"
-#include "game/app/replay.h"
-#include "game/app/ui.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/creatures/objects.h"
+#include "game/creatures/replay.h"
 #include "game/process/advall.h"
+#include "game/process/pageflip.h"
 
 // A process of a given type.
 class TypedProc : public BaseProcCl {

@@ -48,6 +48,7 @@ class MainWindow : public ::testing::Test {
     // The window's destroy handler deletes the game objects; the sandbox owns these.
     G.sys = nullptr;
     G.gfx = nullptr;
+    G.clock = nullptr;
     G.counter = nullptr;
     G.defaultStyle = nullptr;
     wnd.reset();

@@ -32,22 +32,22 @@
 
 #include "app/app_fixtures.h"
 #include "data/level_builder.h"
-#include "game/app/cwm_application.h"
 #include "game/app/commands.h"
+#include "game/app/cwm_application.h"
 #include "game/app/cwm_mainwnd.h"
-#include "game/app/globals.h"
-#include "game/app/nextlevel.h"
-#include "game/app/replay.h"
+#include "game/app/cwm_optionsdlg.h"
+#include "game/core/world.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
 #include "game/data/level.h"
 #include "game/media/graphics.h"
 #include "game/process/advall.h"
-#include "game/process/playing.h"
 #include "game/screens/cwm_chooseleveldlg.h"
-#include "game/screens/cwm_optionsdlg.h"
 #include "game/screens/cwm_viewstatsdlg.h"
 #include "game/screens/endscreens.h"
 #include "game/screens/intro.h"
+#include "game/screens/nextlevel.h"
 #include "game/screens/title.h"
 #include "gui_app.h"
 #include "platform/qt/overlaymenubar.h"
@@ -204,7 +204,7 @@ class Road : public ::testing::Test {
     Cwm_GameHost host(o);
     Player player(host);
     QTimer::singleShot(0, [&] {
-      if (G.gfx) G.gfx->setFrameRate(kFramesPerSecond);
+      if (G.clock) G.clock->setFrameRate(kFramesPerSecond);
       script(player);
       // Ends the program whatever the script reached.
       if (host.mainWindow()) host.mainWindow()->command(CMD_EXIT);

@@ -1,18 +1,15 @@
 // A ready graphic system for tests: 30 pages, the 640x480 display, buffer
-// mode 2, active, a hand-set clock, and G.gfx pointing at it.
+// mode 2, active, and G.gfx pointing at it.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
-#include "game/app/globals.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 
 class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gfx.setClock([this] { return clock; });
     ASSERT_TRUE(gfx.init(30));
     ASSERT_TRUE(gfx.setDisplayMode(640, 480, 16));
     ASSERT_TRUE(gfx.createPrimary(2));
@@ -28,6 +25,5 @@ class GraphicsTest : public ::testing::Test {
     return n;
   }
 
-  uint64_t clock = 100000;
   GraphicSystem gfx;
 };

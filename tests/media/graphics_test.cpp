@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "format/test_image_encoder.h"
-#include "game/app/crash.h"
+#include "game/core/crash.h"
 #include "game/app/systemvars.h"
-#include "game/app/ui.h"
+#include "game/core/crash.h"
+#include "game/core/ui.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -323,29 +324,18 @@ class RecordingPresenter : public FramePresenter {
   std::vector<uint16_t> last;
 };
 
-TEST_F(GraphicsTest, PresentShowsTheBackPageAndSetsTheDeadline) {
+TEST_F(GraphicsTest, PresentShowsTheBackPage) {
   RecordingPresenter presenter;
   gfx.setPresenter(&presenter);
-  gfx.setFrameRate(60);
-  EXPECT_EQ(gfx.framePeriod(), 16);
-  EXPECT_EQ(gfx.frameDeadline(), clock + 16);
   fillPage(page(2), nullptr, 0x4321);
 
-  clock += 5;
   EXPECT_TRUE(gfx.present(true));
   EXPECT_TRUE(gfx.lastWaitVSync());
   EXPECT_EQ(presenter.frames, 1);
   EXPECT_EQ(presenter.last, page(2).pixels);
   EXPECT_EQ(page(0).pixels, page(2).pixels);
   EXPECT_EQ(page(2).at(0, 0), 0x4321);  // the back page keeps its content
-  EXPECT_TRUE(gfx.frameWaitPending());
-  EXPECT_EQ(gfx.frameDeadline(), 100016u);
 
-  // The wait ended late: the next frame is due one period from then.
-  clock = 100030;
-  gfx.endFrameWait(clock);
-  EXPECT_FALSE(gfx.frameWaitPending());
-  EXPECT_EQ(gfx.frameDeadline(), 100046u);
   EXPECT_TRUE(gfx.present(false));
   EXPECT_FALSE(gfx.lastWaitVSync());
   EXPECT_EQ(presenter.frames, 2);
@@ -358,82 +348,25 @@ TEST_F(GraphicsTest, PresentWhileInactiveOrWithoutPagesDoesNothing) {
   fillPage(page(2), nullptr, 7);
   gfx.setActive(false);
   EXPECT_FALSE(gfx.present(false));
-  EXPECT_FALSE(gfx.frameWaitPending());
   EXPECT_EQ(presenter.frames, 0);
   EXPECT_EQ(page(0).at(0, 0), 0);
 
   gfx.setActive(true);
   ASSERT_TRUE(gfx.present(false));
-  gfx.setActive(false);  // a pending wait ends with the activity
-  EXPECT_FALSE(gfx.frameWaitPending());
+  EXPECT_EQ(presenter.frames, 1);
 
-  gfx.setActive(true);
   gfx.freePage(0);
   EXPECT_FALSE(gfx.present(false));
-  EXPECT_FALSE(gfx.frameWaitPending());
+  EXPECT_EQ(presenter.frames, 1);
   gfx.setPresenter(nullptr);
 }
 
-TEST_F(GraphicsTest, FrameRates) {
-  struct Case {
-    int fps, period;
-  } cases[] = {{60, 16}, {30, 33}, {7, 142}, {1000, 1}, {1001, 0}, {0, 0}, {-30, 0}};
-  for (const Case& c : cases) {
-    clock += 1000;
-    gfx.setFrameRate(c.fps);
-    EXPECT_EQ(gfx.framePeriod(), c.period) << c.fps;
-    EXPECT_EQ(gfx.framesPerSecond(), c.fps);
-    EXPECT_EQ(gfx.frameDeadline(), clock + static_cast<uint64_t>(c.period));
-    ASSERT_TRUE(gfx.present(false));
-    EXPECT_EQ(gfx.frameWaitPending(), c.period > 0) << c.fps;
-    gfx.endFrameWait(clock);
-  }
+TEST_F(GraphicsTest, AFreshSystemIsInactiveWithoutPages) {
   GraphicSystem fresh;
-  EXPECT_EQ(fresh.framePeriod(), 33);
   EXPECT_FALSE(fresh.isActive());
   EXPECT_EQ(fresh.lockedPage(), -1);
   EXPECT_EQ(fresh.bufferMode(), 0);
-}
-
-TEST_F(GraphicsTest, ActivationRestartsTheFramePeriod) {
-  gfx.setFrameRate(30);
-  gfx.setActive(false);
-  EXPECT_FALSE(gfx.isActive());
-  clock += 5000;
-  gfx.setActive(true);
-  EXPECT_TRUE(gfx.isActive());
-  EXPECT_EQ(gfx.frameDeadline(), clock + 33);
-}
-
-TEST_F(GraphicsTest, PageFlipProcessPresentsEveryFrame) {
-  char tmpl[] = "/tmp/zab_gfx_XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  SystemVars sys(tmpl);
-  sys.writeOnExit = false;
-  sys.waitVSync = 0;
-  G.sys = &sys;
-
-  BaseProcCl root;
-  root.addChild(new PageFlipProcCl);
-  EXPECT_NE(root.findChild(39), nullptr);
-  fillPage(page(2), nullptr, 0x2468);
-  EXPECT_EQ(root.run(nullptr), 0);
-  EXPECT_EQ(page(0).at(639, 479), 0x2468);
-  EXPECT_FALSE(gfx.lastWaitVSync());
-  EXPECT_TRUE(gfx.frameWaitPending());
-
-  gfx.endFrameWait(clock);
-  root.setActiveRange(0, 39, 39);
-  fillPage(page(2), nullptr, 0x1357);
-  EXPECT_EQ(root.run(nullptr), 0);
-  EXPECT_EQ(page(0).at(0, 0), 0x2468);
-  EXPECT_FALSE(gfx.frameWaitPending());
-
-  // The flip survives the removal of every screen.
-  root.killRange(3, 38);
-  EXPECT_EQ(root.childCount(), 1);
-  G.sys = nullptr;
-  ::rmdir(tmpl);
+  EXPECT_EQ(fresh.pageCount(), 0);
 }
 
 }  // namespace

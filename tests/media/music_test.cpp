@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "game/data/style.h"
 #include "game/media/midifile.h"
@@ -240,7 +241,7 @@ TEST_F(MusicTest, DeviceOperationsFollowTheStateTable) {
 
   Bytes tune = makeTune();
   std::string file = (folder / "t.mid").string();
-  ASSERT_TRUE(writeTempFile(file, tune.data(), tune.size()));
+  ASSERT_TRUE(replaceRegularFile(file, tune.data(), tune.size()));
   ASSERT_TRUE(sound.openMusic(file));
   EXPECT_EQ(sound.musicStatus(), 1);
   sound.playMusic();

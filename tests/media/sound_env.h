@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/media/sound.h"
 #include "sound_fixtures.h"
 

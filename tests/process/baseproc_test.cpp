@@ -1,4 +1,4 @@
-#include "game/process/baseproc.h"
+#include "game/core/baseproc.h"
 
 #include <unistd.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "game/app/crash.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
-#include "game/app/ui.h"
+#include "game/core/crash.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 
 namespace {
 

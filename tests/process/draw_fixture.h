@@ -12,19 +12,20 @@
 #include "common/page.h"
 #include "common/png.h"
 #include "data/level_builder.h"
-#include "game/app/globals.h"
-#include "game/app/replay.h"
-#include "game/app/ui.h"
-#include "game/creatures/baseobj.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/creatures/pibbet.h"
+#include "game/creatures/playing.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
+#include "game/data/baseobj.h"
 #include "game/data/level.h"
 #include "game/data/set.h"
+#include "game/data/spritetext.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
 #include "game/process/advall.h"
 #include "game/process/drawprocs.h"
-#include "game/process/playing.h"
-#include "game/process/update.h"
 
 namespace drawtest {
 
@@ -155,7 +156,7 @@ class DrawFixture : public ::testing::Test {
     ASSERT_TRUE(box.gfx.setDisplayMode(640, 480, 16));
     ASSERT_TRUE(box.gfx.createPrimary(7));
     fillGlyphMap();
-    box.sys->frameDivisor = 1;
+    box.clock.setDivisor(1);
     G.ui = &ui;
     ui.quiet = true;
     G.update = &update;
@@ -241,7 +242,7 @@ class DrawFixture : public ::testing::Test {
     if (const char* dir = std::getenv("ZAB_DRAW_DUMP")) writePng(std::string(dir) + "/" + name + ".png", backPage(), false);
   }
 
-  GameGlobals saved_ = G;
+  GameWorld saved_ = G;
   lb::Sandbox box;
   HeadlessUi ui;
   UpdateCl update;

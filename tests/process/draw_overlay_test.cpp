@@ -5,6 +5,7 @@
 #include <string>
 
 #include "draw_fixture.h"
+#include "game/app/gameapp.h"
 
 namespace {
 
@@ -103,6 +104,10 @@ class DrawFrame : public DrawFixture {
   void SetUp() override {
     DrawFixture::SetUp();
     load(levelSpec(640));
+    const DriverHooks game = gameDriverHooks();
+    driverHooks().levelView = game.levelView;
+    driverHooks().skillPanel = game.skillPanel;
+    driverHooks().cursor = game.cursor;
     driverHooks().openingFade = nullptr;
     driverHooks().closingFade = nullptr;
     driver = startDriver();

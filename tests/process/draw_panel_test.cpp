@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw_fixture.h"
-#include "game/app/crash.h"
+#include "game/core/crash.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(DrawPanel, HighlightsTheSelectedSkillAndTheSpeedMode) {
 
 TEST_F(DrawPanel, BlinksAtTheSameSpeedAtSixtyAndThirtyFramesPerSecond) {
   for (int divisor : {1, 2}) {
-    box.sys->frameDivisor = divisor;
+    box.clock.setDivisor(divisor);
     update.reset();
     std::vector<int> phases;
     // A blink step every tenth of a second: 6 frames at 60 per second, 3 at 30.

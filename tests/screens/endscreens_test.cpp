@@ -203,12 +203,12 @@ TEST_F(EndTest, ThrownPibbetDrawsInOrderAndKeepsItsPathAt30Frames) {
   EXPECT_EQ(at60.thrownPos[1], 8000 + vy);
   EXPECT_EQ(at60.thrownVel[1], vy + 1);
 
-  box.sys->frameDivisor = 2;
+  box.clock.setDivisor(2);
   gameRng().seed(4242);
   GoodEndProcCl at30;
-  box.sys->frameDivisor = 1;
+  box.clock.setDivisor(1);
   runTimes(at60, 39);  // 40 steps
-  box.sys->frameDivisor = 2;
+  box.clock.setDivisor(2);
   runTimes(at30, 20);  // 40 steps
   EXPECT_EQ(at30.thrownTicks, at60.thrownTicks);
   EXPECT_EQ(at30.thrownPos[0], at60.thrownPos[0]);

@@ -61,7 +61,7 @@ TEST_F(FadeTest, FrameCountsAndPhases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "opening " << c.opening << " divisor " << c.frameDivisor << " faster "
                                     << c.faster << " effects " << c.fadeEffects);
-    box.sys->frameDivisor = c.frameDivisor;
+    box.clock.setDivisor(c.frameDivisor);
     box.sys->fasterFade = c.faster;
     box.sys->fadeEffects = c.fadeEffects;
     int phase = 0;

@@ -2,6 +2,7 @@
 // transitions, and the driver hands over to the result screens.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "game/app/gameapp.h"
@@ -28,21 +29,22 @@ class HooksTest : public ScreenTest {
 
 TEST_F(HooksTest, TheHooksMakeTheScreens) {
   struct Case {
-    BaseProcCl* (*make)();
+    std::function<BaseProcCl*()> make;
     int type;
   };
-  for (const Case& c : {Case{newTitleScreen, 5}, Case{newIntroScreen, 6}, Case{newWonScreen, 7},
-                        Case{newLostScreen, 8}}) {
+  const DriverHooks hooks = gameDriverHooks();
+  for (const Case& c : {Case{newTitleScreen, 5}, Case{newIntroScreen, 6}, Case{hooks.wonScreen, 7},
+                        Case{hooks.lostScreen, 8}}) {
     std::unique_ptr<BaseProcCl> p(c.make());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->type(), c.type);
     EXPECT_EQ(childTypes(*p), std::vector<int>{35});  // each opens with a transition
   }
   int phase = 0;
-  std::unique_ptr<BaseProcCl> opening(newOpeningFade(&phase));
+  std::unique_ptr<BaseProcCl> opening(hooks.openingFade(&phase));
   EXPECT_EQ(opening->type(), 35);
   EXPECT_EQ(phase, 1);
-  std::unique_ptr<BaseProcCl> closing(newClosingFade(&phase));
+  std::unique_ptr<BaseProcCl> closing(hooks.closingFade(&phase));
   EXPECT_EQ(closing->type(), 36);
   EXPECT_EQ(phase, 3);
   EXPECT_TRUE(ui.boxes.empty());

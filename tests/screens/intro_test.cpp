@@ -153,7 +153,7 @@ TEST_F(IntroTest, IdleAnimation) {
   loadLevel({caveLevel()});
   for (int fd : {1, 2}) {
     SCOPED_TRACE(fd);
-    box.sys->frameDivisor = fd;
+    box.clock.setDivisor(fd);
     gameRng().seed(99);
     Rng15 r;
     r.seed(99);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/media/graphics.h"
+#include "game/process/pageflip.h"
 #include "game/screens/fade.h"
 #include "game/screens/menu.h"
 #include "game/screens/title.h"

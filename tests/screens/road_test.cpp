@@ -45,7 +45,7 @@ class Road : public ::testing::Test {
     o.currentDirectory = folder.string();
     o.seed = 1;
     ASSERT_TRUE(app.create(o));
-    G.sys->writeOnExit = false;
+    programVars()->writeOnExit = false;
     G.playing->musicEnabled = false;
   }
   void TearDown() override {

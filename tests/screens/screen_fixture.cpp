@@ -1,5 +1,6 @@
 #include "screen_fixture.h"
 
+#include "game/data/spritetext.h"
 #include "game/media/graphics.h"
 
 namespace scrtest {

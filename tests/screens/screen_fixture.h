@@ -13,12 +13,14 @@
 
 #include "common/rng.h"
 #include "data/level_builder.h"
-#include "game/app/crash.h"
-#include "game/app/nextlevel.h"
-#include "game/app/replay.h"
-#include "game/app/ui.h"
-#include "game/process/baseproc.h"
-#include "game/process/update.h"
+#include "game/app/gameapp.h"
+#include "game/core/baseproc.h"
+#include "game/core/crash.h"
+#include "game/core/ui.h"
+#include "game/creatures/replay.h"
+#include "game/creatures/update.h"
+#include "game/process/advall.h"
+#include "game/screens/nextlevel.h"
 
 namespace scrtest {
 
@@ -127,11 +129,14 @@ class FramePresenterLog : public FramePresenter {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The program's processes: the driver's children and results, the menu.
+    savedHooks_ = driverHooks();
+    installGameProcesses();
     ASSERT_TRUE(box.gfx.setDisplayMode(640, 480, 16));
     ASSERT_TRUE(box.gfx.createPrimary(2));
     box.gfx.setPresenter(&presenter);
-    box.gfx.setFrameRate(0);
-    box.sys->frameDivisor = 1;
+    box.clock.setFrameRate(0);
+    box.clock.setDivisor(1);
     box.sys->fasterFade = 0;
     box.sys->musicOn = 0;
     G.ui = &ui;
@@ -160,6 +165,8 @@ class ScreenTest : public ::testing::Test {
     G.nextLevel = nullptr;
     G.ui = nullptr;
     resetCrashState();
+    driverHooks() = savedHooks_;
+    BaseProcCl::setMenuFactory(nullptr);
   }
 
   // Writes and opens Default.sty with these images.
@@ -228,6 +235,7 @@ class ScreenTest : public ::testing::Test {
   ReplayCl replay;
   std::unique_ptr<PlayingCl> playing;
   BaseProcCl root;
+  DriverHooks savedHooks_;
 };
 
 // The glyphs of a text as drawn: glyph indices, ' ' for a space, unknown

@@ -31,7 +31,7 @@ class TitleTest : public ScreenTest {
 
 TEST_F(TitleTest, PibbetsStartScatteredInTheGeneratorsOrder) {
   for (int fd : {1, 2}) {
-    box.sys->frameDivisor = fd;
+    box.clock.setDivisor(fd);
     gameRng().seed(77);
     TitleProcCl title(1);
     Rng15 r;
@@ -60,7 +60,7 @@ TEST_F(TitleTest, PibbetsStartScatteredInTheGeneratorsOrder) {
 TEST_F(TitleTest, PibbetsFallAndChangePictureAtTheSameRealSpeed) {
   for (int fd : {1, 2}) {
     SCOPED_TRACE(fd);
-    box.sys->frameDivisor = fd;
+    box.clock.setDivisor(fd);
     const int period = 8 / fd;
     Anim a;
     a.active = 1;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/data/level.h"
 #include "game/data/levelstats.h"
 #include "game/data/set.h"

@@ -16,8 +16,8 @@
 
 #include "common/bytes.h"
 #include "common/zlibx.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/data/sprites.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"

@@ -1,12 +1,11 @@
-// The bundled levels: the set and the single level files of build/content/out
-// read through the game's loader, every level's solution played with the
-// built zabtool, and the level files built again from their sources.
+// The bundled levels: the sets and the single level files of build/content/out
+// read through the game's loader, and the level files built again from their
+// sources. (level_play_test.cpp plays them.)
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,50 +15,14 @@
 #include "game/data/level.h"
 #include "game/process/drawcursor.h"
 #include "tools/build_level_tool.h"
+#include "tools/bundled_sets.h"
 
 namespace fs = std::filesystem;
+using bundled::kLevelsSource;
+using bundled::kOut;
+using bundled::kStage;
 
 namespace {
-
-const std::string kLevelsSource = std::string(ZAB_SOURCE_DIR) + "/content/levels/";
-const std::string kOut = std::string(ZAB_BINARY_DIR) + "/content/out/";
-const std::string kStage = std::string(ZAB_BINARY_DIR) + "/content/src/levels/";
-
-struct SetEntry {
-  std::string name;  // source NAME.lev.txt, solution NAME.solution
-  bool single = false;
-};
-
-struct SetText {
-  std::string title, file;
-  std::vector<SetEntry> levels;
-};
-
-// The statements of content/levels/set.txt the checks need.
-SetText readSetText() {
-  SetText set;
-  std::ifstream in(kLevelsSource + "set.txt");
-  std::string line;
-  const std::regex title(R"(^title\s+"([^"]*)\")"), file(R"(^file\s+(\S+))"),
-      level(R"(^level\s+([^\s#]+)(\s+single)?)");
-  std::smatch m;
-  while (std::getline(in, line)) {
-    if (std::regex_search(line, m, title))
-      set.title = m[1];
-    else if (std::regex_search(line, m, file))
-      set.file = m[1];
-    else if (std::regex_search(line, m, level))
-      set.levels.push_back({m[1], m[2].matched});
-  }
-  return set;
-}
-
-const SetText& setText() {
-  static const SetText set = readSetText();
-  return set;
-}
-
-std::string setPath() { return kOut + "Sets/" + setText().file; }
 
 std::vector<uint8_t> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -81,31 +44,43 @@ class Scratch {
   std::string path;
 };
 
-int jsonInt(const std::string& json, const std::string& key) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + key + "\": *(-?[0-9]+)"))) return -1;
-  return std::stoi(m[1]);
-}
-
-TEST(BundledSet, EveryLevelSourceIsInTheSetWithASolution) {
-  const SetText& set = setText();
-  ASSERT_FALSE(set.title.empty());
-  ASSERT_FALSE(set.file.empty());
-  std::set<std::string> listed;
-  for (const SetEntry& e : set.levels) {
-    EXPECT_TRUE(listed.insert(e.name).second) << e.name << " is listed twice";
-    EXPECT_TRUE(fs::is_regular_file(kLevelsSource + e.name + ".lev.txt")) << e.name;
-    EXPECT_TRUE(fs::is_regular_file(kLevelsSource + e.name + ".solution")) << e.name;
+TEST(BundledSet, EveryLevelSourceIsInASetWithASolution) {
+  const std::vector<bundled::Set>& sets = bundled::sets();
+  ASSERT_FALSE(sets.empty());
+  std::set<std::string> listed, files, titles;
+  for (const bundled::Set& set : sets) {
+    EXPECT_FALSE(set.title.empty()) << set.file;
+    EXPECT_TRUE(files.insert(set.file).second) << set.file << " is listed twice";
+    EXPECT_TRUE(titles.insert(set.title).second) << set.title << " names two sets";
+    EXPECT_FALSE(set.levels.empty()) << set.file;
+    for (const bundled::Level& e : set.levels) {
+      EXPECT_TRUE(listed.insert(e.name).second) << e.name << " is listed twice";
+      EXPECT_TRUE(fs::is_regular_file(kLevelsSource + e.name + ".lev.txt")) << e.name;
+      EXPECT_TRUE(fs::is_regular_file(kLevelsSource + e.name + ".solution")) << e.name;
+    }
   }
   for (const auto& f : fs::directory_iterator(kLevelsSource)) {
     const std::string n = f.path().filename().string();
     for (const std::string ext : {".lev.txt", ".solution"}) {
       if (n.size() > ext.size() && n.ends_with(ext)) {
-        EXPECT_TRUE(listed.count(n.substr(0, n.size() - ext.size()))) << n << " belongs to no level of the set";
+        EXPECT_TRUE(listed.count(n.substr(0, n.size() - ext.size()))) << n << " belongs to no level of a set";
       }
     }
   }
-  EXPECT_GE(set.levels.size(), 20u);
+}
+
+// The choose-level dialog lists the sets by title without regard to case,
+// and the Sets folder lists them by file name: both in rank order.
+TEST(BundledSet, SetsSortInRankOrder) {
+  const std::vector<bundled::Set>& sets = bundled::sets();
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (size_t i = 1; i < sets.size(); ++i) {
+    EXPECT_LT(lower(sets[i - 1].title), lower(sets[i].title)) << sets[i].title;
+    EXPECT_LT(sets[i - 1].file, sets[i].file) << sets[i].file;
+  }
 }
 
 // What one level of the set holds, read through the game's loader.
@@ -145,12 +120,11 @@ bool loadFacts(const std::string& path, int number, LevelFacts& f, std::string& 
 }
 
 TEST(BundledSet, LoadsEveryLevelWithItsTexts) {
-  const SetText& set = setText();
-  for (size_t i = 0; i < set.levels.size(); ++i) {
-    SCOPED_TRACE(set.levels[i].name);
+  for (const bundled::LevelRef& l : bundled::allLevels()) {
+    SCOPED_TRACE(l.name);
     LevelFacts f;
     std::string error;
-    ASSERT_TRUE(loadFacts(setPath(), static_cast<int>(i + 1), f, error)) << error;
+    ASSERT_TRUE(loadFacts(l.set->path(), l.number, f, error)) << error;
     EXPECT_NE(f.name, "Untitled");
     EXPECT_FALSE(f.intro.empty());
     EXPECT_GE(f.hints, 1);
@@ -159,10 +133,12 @@ TEST(BundledSet, LoadsEveryLevelWithItsTexts) {
     EXPECT_LE(f.toSave, f.pibbets);
     EXPECT_GT(f.toSave, 0);
   }
-  // One past the end is not a level.
-  HeadlessPlay play;
-  std::string error;
-  EXPECT_FALSE(play.load(setPath(), static_cast<int>(set.levels.size()) + 1, error));
+  // One past the end of a set is not a level.
+  for (const bundled::Set& set : bundled::sets()) {
+    HeadlessPlay play;
+    std::string error;
+    EXPECT_FALSE(play.load(set.path(), static_cast<int>(set.levels.size()) + 1, error)) << set.file;
+  }
 }
 
 // Whether a line of level text shows in a rectangle span pixels wide without
@@ -194,12 +170,11 @@ std::vector<std::string> linesOf(const std::string& text) {
 // intro's box (4..634, nine rows) of the intro screen, and the hint area.
 TEST(BundledSet, TextsFitTheirScreensAndTheFont) {
   const std::string drawn = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,?!'\":";
-  const SetText& set = setText();
-  for (size_t i = 0; i < set.levels.size(); ++i) {
-    SCOPED_TRACE(set.levels[i].name);
+  for (const bundled::LevelRef& l : bundled::allLevels()) {
+    SCOPED_TRACE(l.name);
     HeadlessPlay play;
     std::string error;
-    ASSERT_TRUE(play.load(setPath(), static_cast<int>(i + 1), error)) << error;
+    ASSERT_TRUE(play.load(l.set->path(), l.number, error)) << error;
     const LevelStatsCl& s = play.level().stats;
     EXPECT_TRUE(fitsOneRow(s.name, 636)) << s.name;
     const std::vector<std::string> intro = linesOf(s.intro);
@@ -222,18 +197,17 @@ TEST(BundledSet, TextsFitTheirScreensAndTheFont) {
   }
 }
 
-// Across the set every kind of object, both gravity changers of each reach,
+// Across the sets every kind of object, both gravity changers of each reach,
 // the boxes, several ordered entrances and every bundled style appear.
 TEST(BundledSet, UsesEveryObjectKindAndStyle) {
-  const SetText& set = setText();
   std::set<std::pair<int, int>> kinds;
   std::set<std::string> styles;
   uint8_t bits = 0;
   bool ordered = false, fake = false;
-  for (size_t i = 0; i < set.levels.size(); ++i) {
+  for (const bundled::LevelRef& l : bundled::allLevels()) {
     LevelFacts f;
     std::string error;
-    ASSERT_TRUE(loadFacts(setPath(), static_cast<int>(i + 1), f, error)) << set.levels[i].name << ": " << error;
+    ASSERT_TRUE(loadFacts(l.set->path(), l.number, f, error)) << l.name << ": " << error;
     kinds.insert(f.kinds.begin(), f.kinds.end());
     styles.insert(f.style);
     bits |= f.terrainBits;
@@ -265,80 +239,42 @@ TEST(BundledSet, UsesEveryObjectKindAndStyle) {
 }
 
 TEST(BundledSet, SingleLevelsAreTheSetsLevels) {
-  const SetText& set = setText();
   int singles = 0;
-  for (size_t i = 0; i < set.levels.size(); ++i) {
-    const std::string single = kOut + "Levels/" + set.levels[i].name + ".lev";
-    EXPECT_EQ(fs::exists(single), set.levels[i].single) << single;
-    if (!set.levels[i].single) continue;
-    ++singles;
-    LevelFacts alone, inSet;
-    std::string error;
-    ASSERT_TRUE(loadFacts(single, 1, alone, error)) << single << ": " << error;
-    ASSERT_TRUE(loadFacts(setPath(), static_cast<int>(i + 1), inSet, error)) << error;
-    EXPECT_EQ(alone.name, inSet.name);
-    EXPECT_EQ(bytesOf(single), bytesOf(kStage + set.levels[i].name + ".lev"));
+  for (const bundled::Set& set : bundled::sets()) {
+    for (size_t i = 0; i < set.levels.size(); ++i) {
+      const bundled::Level& level = set.levels[i];
+      const std::string single = kOut + "Levels/" + level.name + ".lev";
+      EXPECT_EQ(fs::exists(single), level.single) << single;
+      if (!level.single) continue;
+      ++singles;
+      LevelFacts alone, inSet;
+      std::string error;
+      ASSERT_TRUE(loadFacts(single, 1, alone, error)) << single << ": " << error;
+      ASSERT_TRUE(loadFacts(set.path(), static_cast<int>(i + 1), inSet, error)) << error;
+      EXPECT_EQ(alone.name, inSet.name);
+      EXPECT_EQ(bytesOf(single), bytesOf(kStage + level.name + ".lev"));
+    }
   }
   EXPECT_GT(singles, 0);
 }
 
-// Building a source again, and packing the set again, gives the same bytes.
+// Building a source again, and packing each set again, gives the same bytes.
 TEST(BundledSet, BuildsAreReproducible) {
   Scratch box;
-  for (const SetEntry& e : setText().levels) {
-    const std::string again = box.path + "/" + e.name + ".lev";
+  for (const bundled::Set& set : bundled::sets()) {
+    for (const bundled::Level& e : set.levels) {
+      const std::string again = box.path + "/" + e.name + ".lev";
+      tooltest::Run r =
+          tooltest::zabtool(box.path, {"build-level", kLevelsSource + e.name + ".lev.txt", again, "--folder", kOut});
+      ASSERT_EQ(r.code, 0) << e.name << ": " << r.err;
+      EXPECT_EQ(bytesOf(again), bytesOf(kStage + e.name + ".lev")) << e.name;
+    }
+    const std::string list = box.path + "/set.lst";
+    fs::copy_file(set.listPath(), list, fs::copy_options::overwrite_existing);
     tooltest::Run r =
-        tooltest::zabtool(box.path, {"build-level", kLevelsSource + e.name + ".lev.txt", again, "--folder", kOut});
-    ASSERT_EQ(r.code, 0) << e.name << ": " << r.err;
-    EXPECT_EQ(bytesOf(again), bytesOf(kStage + e.name + ".lev")) << e.name;
-  }
-  const std::string list = box.path + "/set.lst";
-  fs::copy_file(kStage + "set.lst", list);
-  tooltest::Run r =
-      tooltest::zabtool(box.path, {"make-set", list, box.path + "/again.set", "--folder", kOut, "--quiet"});
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(bytesOf(box.path + "/again.set"), bytesOf(setPath()));
-}
-
-// Plays level number (from 1) of the set with the given actions file, or with
-// none; true with the JSON report when zabtool ran.
-bool playLevel(int number, const std::string& actions, std::string& json, std::string& error) {
-  Scratch box;
-  std::vector<std::string> args = {"play", setPath(), "--level", std::to_string(number), "--seed", "1", "--json"};
-  if (!actions.empty()) args.insert(args.end(), {"--actions", actions});
-  tooltest::Run r = tooltest::zabtool(box.path, args);
-  json = r.out;
-  error = r.err;
-  return r.code == 0;
-}
-
-// The solution beside each source wins its level: every action is taken and
-// at least the number to save get home. (One test for all levels, so that a
-// level added to set.txt is played without rebuilding the test.)
-TEST(BundledSet, EverySolutionSavesEnough) {
-  const SetText& set = setText();
-  for (size_t i = 0; i < set.levels.size(); ++i) {
-    SCOPED_TRACE(set.levels[i].name);
-    std::string json, error;
-    ASSERT_TRUE(playLevel(static_cast<int>(i + 1), kLevelsSource + set.levels[i].name + ".solution", json, error))
-        << error;
-    EXPECT_NE(json.find("\"refused\": []"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"ended\": true"), std::string::npos) << json;
-    const int saved = jsonInt(json, "saved"), toSave = jsonInt(json, "toSave");
-    EXPECT_GT(toSave, 0) << json;
-    EXPECT_GE(saved, toSave) << json;
-  }
-}
-
-// Left alone, the pibbets of every level fail: each puzzle needs its skills.
-TEST(BundledSet, DoingNothingLosesEveryLevel) {
-  const SetText& set = setText();
-  for (size_t i = 0; i < set.levels.size(); ++i) {
-    SCOPED_TRACE(set.levels[i].name);
-    std::string json, error;
-    ASSERT_TRUE(playLevel(static_cast<int>(i + 1), "", json, error)) << error;
-    EXPECT_NE(json.find("\"ended\": true"), std::string::npos) << json;
-    EXPECT_LT(jsonInt(json, "saved"), jsonInt(json, "toSave")) << json;
+        tooltest::zabtool(box.path, {"make-set", list, box.path + "/again.set", "--folder", kOut, "--quiet"});
+    ASSERT_EQ(r.code, 0) << set.file << ": " << r.err;
+    EXPECT_EQ(bytesOf(box.path + "/again.set"), bytesOf(set.path())) << set.file;
   }
 }
 

@@ -10,8 +10,8 @@
 
 #include "build_level_tool.h"
 #include "common/png.h"
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
+#include "game/core/world.h"
 #include "game/data/sprites.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"

@@ -11,8 +11,10 @@
 
 #include "common/bytes.h"
 #include "common/png.h"
+#include "game/app/gameapp.h"
 #include "game/app/headless_play.h"
 #include "game/app/systemvars.h"
+#include "game/data/spritetext.h"
 #include "game/media/graphics.h"
 #include "game/process/advall.h"
 #include "game/process/drawprocs.h"
@@ -82,10 +84,11 @@ int run(const std::vector<std::string>& args) {
   HeadlessPlay play;
   // The runner draws nothing by itself; the driver made by load gets the
   // game's drawing children.
+  const DriverHooks game = gameDriverHooks();
   DriverHooks& hooks = driverHooks();
-  hooks.levelView = newLevelView;
-  hooks.skillPanel = newSkillPanel;
-  hooks.cursor = newCursorOverlay;
+  hooks.levelView = game.levelView;
+  hooks.skillPanel = game.skillPanel;
+  hooks.cursor = game.cursor;
   fillGlyphMap();
   if (!play.load(path, static_cast<int>(level), error)) {
     std::fprintf(stderr, "zabtool: %s: %s\n", path.c_str(), error.c_str());

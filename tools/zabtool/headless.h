@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "game/app/globals.h"
 #include "game/app/systemvars.h"
-#include "game/app/ui.h"
+#include "game/core/ui.h"
+#include "game/core/world.h"
 #include "game/media/graphics.h"
 
 namespace zabtool {
@@ -26,7 +26,7 @@ class HeadlessGame {
   GraphicSystem& gfx() { return *gfx_; }
 
  private:
-  GameGlobals saved_;
+  GameWorld saved_;
   HeadlessUi ui_;
   std::unique_ptr<SystemVars> sys_;
   std::unique_ptr<GraphicSystem> gfx_;

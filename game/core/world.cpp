@@ -1,0 +1,3 @@
+#include "game/core/world.h"
+
+GameWorld G;

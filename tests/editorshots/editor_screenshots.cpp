@@ -70,8 +70,16 @@ int main(int argc, char** argv) {
   for (const char* d : {"Styles", "Levels", "Sets"}) fs::copy(content / d, root / d, fs::copy_options::recursive);
   std::ofstream(root / "zabedit2") << "stand-in";
 
+  // A level with several hatches when there is one, else the first level.
+  fs::path level;
+  for (const auto& e : fs::directory_iterator(root / "Levels")) {
+    const std::string name = e.path().filename().string();
+    if (level.empty() || (name.find("three-hatches") != std::string::npos &&
+                          level.filename().string().find("three-hatches") == std::string::npos))
+      level = e.path();
+  }
   Cwm_EditorHost host;
-  if (!host.start({root.string(), "zabedit2", (root / "Levels/10-three-hatches.lev").string()})) return 1;
+  if (!host.start({root.string(), "zabedit2", level.string()})) return 1;
   Cwm_MainWnd* wnd = host.mainWindow();
   EditorCore& core = host.core();
   wnd->setGeometry(40, 40, 1100, 760);

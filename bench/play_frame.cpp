@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
+#include "common/bytes.h"
 #include "common/rng.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/replay.h"
@@ -107,8 +108,17 @@ class BenchObjCl : public BaseObjCl {
   bool back_;
 };
 
+// The bundled default style (its 24 x 20 pibbets, panel and font), when built.
+std::vector<uint8_t> bundledStyle() {
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(std::string(ZAB_BINARY_DIR) + "/content/out/Styles/Default.sty", bytes, 64u << 20)) bytes.clear();
+  return bytes;
+}
+
 struct World {
-  World() {
+  // bundled: the level in the bundled default style; else in a made-up one
+  // with 16 x 16 pibbets.
+  explicit World(bool bundled = false) {
     box.gfx.setDisplayMode(640, 480, 16);
     box.gfx.createPrimary(2);
     fillGlyphMap();
@@ -121,7 +131,8 @@ struct World {
     s.standards = standards();
     s.pibbets = pibbets();
     s.objects = lb::spriteRow(8, 32, 32);
-    const std::vector<uint8_t> bytes = lb::buildStyle(s);
+    const std::vector<uint8_t> bytes = bundled ? bundledStyle() : lb::buildStyle(s);
+    if (bytes.empty()) return;
     box.write("Styles", "Default.sty", bytes);
     box.write("Styles", "Test.sty", bytes);
     box.defaultStyle->open("Default.sty", 0);
@@ -163,6 +174,11 @@ struct World {
     lev.run(nullptr);
     bar->run(nullptr);
     cursor.run(nullptr);
+  }
+  // The frame and its hand-over to the window (back page to front).
+  void presentedFrame() {
+    frame();
+    box.gfx.present(false);
   }
 
   lb::Sandbox box;
@@ -209,14 +225,46 @@ void BM_PlayFrameAllPanelParts(benchmark::State& state) {
   }
 }
 
+// With the bundled sprites (24 x 20, half the pibbets mirrored), presented.
+void BM_BundledPlayFrame(benchmark::State& state) {
+  World w(true);
+  if (!w.ok) {
+    state.SkipWithError("the bundled default style did not load");
+    return;
+  }
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 60 == 0) w.update.markDirty(DIRTY_TIME);
+    if (n % 16 == 0) w.update.markDirty(DIRTY_OUT);
+    w.presentedFrame();
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_BundledPlayFrameAllPanelParts(benchmark::State& state) {
+  World w(true);
+  if (!w.ok) {
+    state.SkipWithError("the bundled default style did not load");
+    return;
+  }
+  for (auto _ : state) {
+    w.update.markDirty(DIRTY_ALL);
+    w.presentedFrame();
+    benchmark::ClobberMemory();
+  }
+}
+
 using benchratio::BM_MemcpyFrame;
 BENCHMARK(BM_MemcpyFrame);
 BENCHMARK(BM_PlayFrame);
 BENCHMARK(BM_PlayFrameAllPanelParts);
+BENCHMARK(BM_BundledPlayFrame);
+BENCHMARK(BM_BundledPlayFrameAllPanelParts);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return benchratio::runWithRatios(argc, argv, kBaseline,
-                                   "Time as a multiple of one 640x480x16-bit memcpy (goal: a play frame within 10x):");
+                                   "Time as a multiple of one 640x480x16-bit memcpy:",
+                                   {{"BM_BundledPlayFrame", 2.5}, {"BM_BundledPlayFrameAllPanelParts", 3.5}});
 }

@@ -141,17 +141,31 @@ int GraphicSystem::loadImage(InStream& in, int maxSide) {
 }
 
 bool GraphicSystem::present(bool waitVSync) {
+  const int rewrittenRows = rewrittenRows_;
+  rewrittenRows_ = 0;
   if (!valid(0) || !valid(2) || !active_) return false;
   if (mode_ < 2 || mode_ > 7) return false;
   lastVSync_ = waitVSync;
   Page& front = *page(0);
-  const Page& back = *page(2);
-  if (front.width == back.width && front.height == back.height)
-    std::memcpy(front.pixels.data(), back.pixels.data(), front.pixels.size() * 2);
-  else
+  Page& back = *page(2);
+  const bool rewritten = rewrittenRows >= back.height;
+  if (front.width == back.width && front.height == back.height) {
+    if (rewritten)
+      front.pixels.swap(back.pixels);
+    else
+      std::memcpy(front.pixels.data(), back.pixels.data(), front.pixels.size() * 2);
+  } else {
     blitPage(front, nullptr, back, nullptr, 0);
+  }
   if (presenter_) presenter_->showFrame(front);
   return true;
+}
+
+void GraphicSystem::backRewritten(const Rect& r) {
+  const Page* back = page(2);
+  if (!back || r.left > 0 || r.right < back->width) return;
+  // Bands arrive from the top down; one that leaves a gap ends the run.
+  if (r.top <= rewrittenRows_ && r.bottom > rewrittenRows_) rewrittenRows_ = r.bottom;
 }
 
 void GraphicSystem::setActive(bool flag) {

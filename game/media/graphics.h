@@ -72,7 +72,13 @@ class GraphicSystem : private PageTable {
 
   // Frames: copies the back page to the front page and hands it to the
   // presenter; false (nothing shown) while inactive or without both pages.
+  // When the drawing of the frame rewrote the whole back page (each part
+  // reported by backRewritten), the pages trade their pixels instead: the
+  // back page then holds an older frame, which the next one overwrites.
   bool present(bool waitVSync);
+  // A drawing step wrote every pixel of this rectangle of the back page for
+  // the frame being drawn.
+  void backRewritten(const Rect& r);
   void setActive(bool flag);
   bool isActive() const { return active_; }
 
@@ -91,4 +97,6 @@ class GraphicSystem : private PageTable {
   bool active_ = false;
   bool lastVSync_ = false;
   FramePresenter* presenter_ = nullptr;
+  // The rows backRewritten reported since the last present, from the top.
+  int rewrittenRows_ = 0;
 };

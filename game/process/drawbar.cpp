@@ -40,5 +40,6 @@ int DrawBarProcCl::run(BaseProcCl*) {
   if (G.update) paintPanel(*G.update, backgroundPage, panelPage);
   const Rect onScreen{0, panel::kScreenTop, panel::kWidth, panel::kScreenTop + panel::kHeight};
   G.gfx->blit(2, &onScreen, panelPage, nullptr, 0);
+  G.gfx->backRewritten(onScreen);
   return 0;
 }

@@ -88,5 +88,6 @@ int DrawLevProcCl::run(BaseProcCl*) {
   }
 
   copyDoubled(*gfx, 2, screenRect, play->viewPage, viewRect);
+  gfx->backRewritten(screenRect);
   return 0;
 }

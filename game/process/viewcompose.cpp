@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/pagerows.h"
+
 namespace viewcompose {
 
 namespace {
@@ -36,19 +38,8 @@ bool copyKeyed(Page& dst, const Rect& d, const Page& src, const Rect& s) {
   if (&dst == &src || !inside(d, dst) || !inside(s, src) || d.width() != s.width() || d.height() != s.height())
     return false;
   const uint16_t lo = src.keyLow, hi = std::max(src.keyLow, src.keyHigh);
-  const int n = s.width();
-  for (int y = 0; y < s.height(); ++y) {
-    const uint16_t* sp = src.row(s.top + y) + s.left;
-    uint16_t* dp = dst.row(d.top + y) + d.left;
-    int i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-      const V8 p = load(sp + i);
-      const V8 keep = (p >= lo) & (p <= hi);  // all ones where the destination stays
-      store(dp + i, (p & ~keep) | (load(dp + i) & keep));
-    }
-    for (; i < n; ++i)
-      if (sp[i] < lo || sp[i] > hi) dp[i] = sp[i];
-  }
+  const pagerows::Rows rows{dst.row(d.top) + d.left, dst.width, src.row(s.top) + s.left, src.width, s.width(), s.height()};
+  pagerows::blit(rows, pagerows::Mode::Keyed, lo, hi);
   return true;
 }
 

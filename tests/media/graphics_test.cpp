@@ -342,6 +342,46 @@ TEST_F(GraphicsTest, PresentShowsTheBackPage) {
   gfx.setPresenter(nullptr);
 }
 
+// A frame whose drawing rewrote the whole back page is handed over without a
+// copy; the front page shows it all the same. Anything short of the whole
+// page (a gap, a band not the full width, a report before an unpresented
+// frame) keeps the copy, so the back page keeps its content.
+TEST_F(GraphicsTest, AWhollyRewrittenBackPageIsPresentedWithoutACopy) {
+  struct Case {
+    const char* name;
+    std::vector<Rect> bands;
+    bool traded;
+  } cases[] = {
+      {"nothing reported", {}, false},
+      {"two bands from the top", {{0, 0, 640, 400}, {0, 400, 640, 480}}, true},
+      {"one band, overlapping ones", {{0, 0, 640, 300}, {0, 200, 640, 480}}, true},
+      {"a gap", {{0, 0, 640, 300}, {0, 301, 640, 480}}, false},
+      {"not from the top", {{0, 1, 640, 480}}, false},
+      {"short of the width", {{0, 0, 639, 480}}, false},
+  };
+  RecordingPresenter presenter;
+  gfx.setPresenter(&presenter);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fillPage(page(0), nullptr, 0x1111);
+    fillPage(page(2), nullptr, 0x4321);
+    for (const Rect& r : c.bands) gfx.backRewritten(r);
+    ASSERT_TRUE(gfx.present(false));
+    EXPECT_EQ(presenter.last, std::vector<uint16_t>(640 * 480, 0x4321));
+    EXPECT_EQ(page(0).pixels, presenter.last);
+    EXPECT_EQ(page(2).at(5, 5), c.traded ? 0x1111 : 0x4321);
+  }
+  // Reports count for the next present only, even one that shows nothing.
+  gfx.backRewritten({0, 0, 640, 480});
+  gfx.setActive(false);
+  EXPECT_FALSE(gfx.present(false));
+  gfx.setActive(true);
+  fillPage(page(0), nullptr, 0x1111);
+  ASSERT_TRUE(gfx.present(false));
+  EXPECT_EQ(page(2).at(5, 5), 0x4321);
+  gfx.setPresenter(nullptr);
+}
+
 TEST_F(GraphicsTest, PresentWhileInactiveOrWithoutPagesDoesNothing) {
   RecordingPresenter presenter;
   gfx.setPresenter(&presenter);

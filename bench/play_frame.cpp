@@ -194,65 +194,36 @@ struct World {
   bool ok = false;
 };
 
-// A frame as play draws it: the panel repaints what the blink and the game marked.
-void BM_PlayFrame(benchmark::State& state) {
-  World w;
+// Frames as play draws them. bundled: in the bundled style (24 x 20 pibbets,
+// half of them mirrored) and presented. allParts: every part of the panel
+// repainted (the worst frame); else the panel repaints what the blink and the
+// game marked (the clock ticks once a second, a pibbet is released now and then).
+void runFrames(benchmark::State& state, bool bundled, bool allParts) {
+  World w(bundled);
   if (!w.ok) {
-    state.SkipWithError("level did not load");
+    state.SkipWithError(bundled ? "the bundled default style did not load" : "level did not load");
     return;
   }
   int n = 0;
   for (auto _ : state) {
-    // The clock ticks once a second and a pibbet is released now and then.
-    if (++n % 60 == 0) w.update.markDirty(DIRTY_TIME);
-    if (n % 16 == 0) w.update.markDirty(DIRTY_OUT);
-    w.frame();
+    if (allParts) {
+      w.update.markDirty(DIRTY_ALL);
+    } else {
+      if (++n % 60 == 0) w.update.markDirty(DIRTY_TIME);
+      if (n % 16 == 0) w.update.markDirty(DIRTY_OUT);
+    }
+    if (bundled)
+      w.presentedFrame();
+    else
+      w.frame();
     benchmark::ClobberMemory();
   }
 }
 
-// The worst frame: every part of the panel repainted.
-void BM_PlayFrameAllPanelParts(benchmark::State& state) {
-  World w;
-  if (!w.ok) {
-    state.SkipWithError("level did not load");
-    return;
-  }
-  for (auto _ : state) {
-    w.update.markDirty(DIRTY_ALL);
-    w.frame();
-    benchmark::ClobberMemory();
-  }
-}
-
-// With the bundled sprites (24 x 20, half the pibbets mirrored), presented.
-void BM_BundledPlayFrame(benchmark::State& state) {
-  World w(true);
-  if (!w.ok) {
-    state.SkipWithError("the bundled default style did not load");
-    return;
-  }
-  int n = 0;
-  for (auto _ : state) {
-    if (++n % 60 == 0) w.update.markDirty(DIRTY_TIME);
-    if (n % 16 == 0) w.update.markDirty(DIRTY_OUT);
-    w.presentedFrame();
-    benchmark::ClobberMemory();
-  }
-}
-
-void BM_BundledPlayFrameAllPanelParts(benchmark::State& state) {
-  World w(true);
-  if (!w.ok) {
-    state.SkipWithError("the bundled default style did not load");
-    return;
-  }
-  for (auto _ : state) {
-    w.update.markDirty(DIRTY_ALL);
-    w.presentedFrame();
-    benchmark::ClobberMemory();
-  }
-}
+void BM_PlayFrame(benchmark::State& state) { runFrames(state, false, false); }
+void BM_PlayFrameAllPanelParts(benchmark::State& state) { runFrames(state, false, true); }
+void BM_BundledPlayFrame(benchmark::State& state) { runFrames(state, true, false); }
+void BM_BundledPlayFrameAllPanelParts(benchmark::State& state) { runFrames(state, true, true); }
 
 using benchratio::BM_MemcpyFrame;
 BENCHMARK(BM_MemcpyFrame);

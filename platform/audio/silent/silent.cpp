@@ -11,8 +11,14 @@ namespace zaudio {
 
 void AudioDevice::callback(void*, uint8_t*, int) {}
 bool AudioDevice::tryOpen(const char*, int) { return false; }
-bool AudioDevice::open(MixFunction, void*, int, bool) { return false; }
-void AudioDevice::close() {}
+bool AudioDevice::open(MixFunction, void*, int, bool) {
+  close();
+  return false;
+}
+void AudioDevice::close() {
+  mix_ = nullptr;
+  user_ = nullptr;
+}
 void AudioDevice::lock() {}
 void AudioDevice::unlock() {}
 

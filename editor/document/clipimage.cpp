@@ -15,9 +15,7 @@ std::optional<Rect> clipboardRect(int x1, int y1, int x2, int y2, int levelWidth
   return Rect{left, top, right, bottom};
 }
 
-namespace {
-
-uint32_t widen(uint16_t c, bool is555) {
+uint32_t widenPixel(uint16_t c, bool is555) {
   int r5, g, b5 = c & 0x1F;
   int g8;
   if (is555) {
@@ -34,8 +32,6 @@ uint32_t widen(uint16_t c, bool is555) {
          static_cast<uint32_t>(b8);
 }
 
-}  // namespace
-
 ClipPicture pagePicture(const Page& page, const Rect& r, bool is555) {
   ClipPicture pic;
   Rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, page.width), std::min(r.bottom, page.height)};
@@ -45,7 +41,7 @@ ClipPicture pagePicture(const Page& page, const Rect& r, bool is555) {
   pic.pixels.reserve(static_cast<size_t>(pic.width) * pic.height);
   for (int y = c.top; y < c.bottom; ++y) {
     const uint16_t* row = page.row(y);
-    for (int x = c.left; x < c.right; ++x) pic.pixels.push_back(widen(row[x], is555));
+    for (int x = c.left; x < c.right; ++x) pic.pixels.push_back(widenPixel(row[x], is555));
   }
   return pic;
 }

@@ -29,7 +29,10 @@ struct ClipPicture {
 // none when nothing of it does.
 std::optional<Rect> clipboardRect(int x1, int y1, int x2, int y2, int levelWidth, int levelHeight);
 
-// The rectangle of the page (which must lie inside it) as an opaque picture.
+// A 16-bit pixel as an opaque 0xFFRRGGBB colour.
+uint32_t widenPixel(uint16_t pixel, bool is555);
+
+// The rectangle of the page (cut to the page) as an opaque picture.
 ClipPicture pagePicture(const Page& page, const Rect& r, bool is555);
 
 // Takes a free page of the layer, makes it the picture's size and fills it

@@ -16,6 +16,7 @@
 
 #include "editor/dialogs/editorshell.h"
 #include "editor/editorstyle_builder.h"
+#include "platform/qt/messagebox.h"
 #include "tests/gui/gui_app.h"
 
 namespace dlgtest {
@@ -93,6 +94,7 @@ inline int number(QWidget& d, int id) {
 struct DialogWorld : zabtest::DocSandbox {
   DialogWorld() {
     guiApp();
+    setNonInteractiveMessageBoxes(true);
     loadTestStyle();
   }
   RecordingShell shell;

@@ -81,6 +81,11 @@ TEST_F(Commands, AnotherProgramsPicturePastesInTheLevelsPixels) {
       {"32-bit", QImage::Format_RGB32, false},
       {"with alpha", QImage::Format_ARGB32, false},
       {"24-bit", QImage::Format_RGB888, false},
+      {"premultiplied alpha", QImage::Format_ARGB32_Premultiplied, false},
+      {"64-bit", QImage::Format_RGBA64, false},
+      {"palette", QImage::Format_Indexed8, false},
+      {"grey", QImage::Format_Grayscale16, false},
+      {"one bit", QImage::Format_Mono, false},
       {"on a 5-5-5 display", QImage::Format_RGB32, true},
   };
   for (const auto& c : cases) {
@@ -99,11 +104,10 @@ TEST_F(Commands, AnotherProgramsPicturePastesInTheLevelsPixels) {
     ASSERT_EQ(page.width, 4);
     // Each pixel's colour as the picture holds it, whatever its alpha.
     for (int i = 0; i < 8; ++i) {
-      QRgb rgb = source.pixel(i % 4, i / 4);
-      EXPECT_EQ(page.at(i % 4, i / 4), w.gfx.rgb(qRed(rgb), qGreen(rgb), qBlue(rgb))) << i;
+      QColor colour = source.pixelColor(i % 4, i / 4);
+      EXPECT_EQ(page.at(i % 4, i / 4), w.gfx.rgb(colour.red(), colour.green(), colour.blue())) << i;
     }
     EXPECT_EQ(page.at(1, 0), w.gfx.rgb(255, 255, 255));
-    EXPECT_EQ(page.at(3, 1), w.gfx.rgb(0, 0, 255));
     w.gfx.freePage(w.shell.pastePage);
   }
 }
@@ -115,10 +119,16 @@ TEST_F(Commands, NothingToPasteShowsTheMessage) {
   } cases[] = {
       {"empty", [] { QGuiApplication::clipboard()->clear(); }},
       {"text only", [] { QGuiApplication::clipboard()->setText("not a picture"); }},
-      {"larger than a level",
+      {"wider than a level",
        [] {
-         QImage huge(1501, 10, QImage::Format_RGB32);
+         QImage huge(20000, 4, QImage::Format_RGB32);
          huge.fill(Qt::blue);
+         QGuiApplication::clipboard()->setImage(huge);
+       }},
+      {"taller than a level",
+       [] {
+         QImage huge(4, 1501, QImage::Format_Mono);
+         huge.fill(1);
          QGuiApplication::clipboard()->setImage(huge);
        }},
   };

@@ -6,11 +6,7 @@
 
 #include "common/bytes.h"
 #include "common/paths.h"
-#include "editor/document/editorenv.h"
-#include "editor/document/editorstyle.h"
-#include "editor/document/graphicslayer.h"
 #include "editor/document/importv1.h"
-#include "editor/document/leveldoc.h"
 #include "game/app/systemvars.h"
 #include "tools/zabtool/command.h"
 #include "tools/zabtool/headless.h"
@@ -29,42 +25,31 @@ int run(const std::vector<std::string>& args) {
   const std::string& source = opt.positional[0];
   const std::string& out = opt.positional[1];
 
-  QuietEditorUi ui;
-  GraphicsLayer gfx;
-  gfx.setUi(&ui);
-  EditorEnv env;
-  env.ui = &ui;
-  env.gfx = &gfx;
   // The program folder of the output, as the editor would have it open.
   std::error_code ec;
   std::string absoluteOut = std::filesystem::absolute(out, ec).string();
-  env.vars.setProgramFolder(opt.value("--folder", programFolderFor(zabtool::folderOf(ec ? out : absoluteOut))));
-  EditorStyleClass style(env);
-  LevelDocClass level(env);
-  env.style = &style;
-  env.level = &level;
+  QuietEditorUi ui;
+  zabtool::EditorSession session(opt.value("--folder", programFolderFor(zabtool::folderOf(ec ? out : absoluteOut))),
+                                 ui);
+  LevelDocClass& level = session.level;
   level.resetToNew();
 
   FileInStream in;
-  env.vars.messageLine1.clear();
   if (!in.open(source)) {
     std::fprintf(stderr, "Error in loading level\nUnable to open file\n");
     return 1;
   }
+  EditorVars& vars = session.env.vars;
+  vars.messageLine1.clear();
   if (!importVersion1(level, in)) {
-    const std::string& line1 = env.vars.messageLine1;
-    std::fprintf(stderr, "%s\n%s\n", line1.empty() ? "Error in loading level" : line1.c_str(),
-                 env.vars.messageLine2.c_str());
+    std::fprintf(stderr, "%s\n%s\n", vars.messageLine1.empty() ? "Error in loading level" : vars.messageLine1.c_str(),
+                 vars.messageLine2.c_str());
     return 1;
   }
-  size_t nameAt = out.find_last_of('/');
-  if (!level.saveLevel(out, static_cast<int>(nameAt == std::string::npos ? 0 : nameAt + 1),
-                       static_cast<int>(out.size()) - 4)) {
-    std::fprintf(stderr, "Cannot save level\n%s\n", env.vars.messageLine2.c_str());
-    return 1;
-  }
-  for (int i = 0; i < ui.fatalCount; ++i) std::fprintf(stderr, "%s\n", ui.lastFatal.c_str());
-  return ui.fatalCount == 0 ? 0 : 1;
+  if (!zabtool::saveSessionLevel(session, out)) return 1;
+  if (ui.fatalCount == 0) return 0;
+  std::fprintf(stderr, "%s\n", ui.lastFatal.c_str());
+  return 1;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/compilers/imageencoder.h"
+#include "format/imagerecord.h"
+#include "format/packedfile.h"
+#include "format/spritetable.h"
 #include "tests/data/level_builder.h"
 
 namespace {
@@ -53,7 +55,7 @@ struct World {
     packed.assign(r.begin() + 15, r.begin() + 15 + c);
 
     play = std::make_unique<PlayingCl>();
-    ok = set.openSet("big.lev") && set.loadLevel(1, level, style, *play);
+    ok = set.openSet("big.lev") && loadLevelForPlay(set, 1, level, style, *play);
   }
   lb::Sandbox box;
   SetCl set;
@@ -77,7 +79,7 @@ void BM_LoadLevel(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    bool loaded = w.set.loadLevel(1, w.level, w.style, *w.play);
+    bool loaded = loadLevelForPlay(w.set, 1, w.level, w.style, *w.play);
     benchmark::DoNotOptimize(loaded);
   }
 }

@@ -135,7 +135,7 @@ struct World {
     play = std::make_unique<PlayingCl>();
     play->musicEnabled = false;
     G.playing = play.get();
-    ok = set.openSet("bench.lev") && set.loadLevel(1, level, style, *play);
+    ok = set.openSet("bench.lev") && loadLevelForPlay(set, 1, level, style, *play);
     for (int i = 0; i < 6; ++i) level.addObject(new BenchObjCl(220 + 50 * i, 60 + (i % 2) * 40, i % 2 == 0));
     // 100 pibbets spread over the view, walking on the ground.
     for (int i = 0; i < 100; ++i)

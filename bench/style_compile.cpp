@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 #include "common/page.h"
-#include "editor/compilers/imageencoder.h"
+#include "format/imagerecord.h"
+#include "format/packedfile.h"
+#include "format/spritetable.h"
 
 namespace {
 

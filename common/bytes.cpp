@@ -62,6 +62,27 @@ uint32_t InStream::u32() {
 
 int32_t InStream::s32() { return static_cast<int32_t>(u32()); }
 
+uint16_t InStream::u16be() {
+  uint8_t b[2];
+  read(b, 2);
+  return static_cast<uint16_t>((b[0] << 8) | b[1]);
+}
+
+uint32_t InStream::u32be() {
+  uint8_t b[4];
+  read(b, 4);
+  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+}
+
+bool InStream::tag(const char* t, size_t n) {
+  uint8_t b[16] = {};
+  if (n > sizeof b) {
+    fail();
+    return false;
+  }
+  return read(b, n) && std::memcmp(b, t, n) == 0;
+}
+
 std::string InStream::countedString() {
   uint8_t n = u8();
   if (!ok() || n == 0) return {};

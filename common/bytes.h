@@ -38,6 +38,11 @@ class InStream {
   int16_t s16();
   uint32_t u32();
   int32_t s32();
+  // Big-endian forms (MIDI files).
+  uint16_t u16be();
+  uint32_t u32be();
+  // True when the next n bytes equal tag (they are consumed either way).
+  bool tag(const char* tag, size_t n);
   // A counted string: u8 n, then n bytes holding the text and a terminating
   // NUL. The text ends at the first NUL; n = 0 gives an empty text.
   std::string countedString();

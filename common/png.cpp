@@ -1,7 +1,5 @@
 #include "common/png.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
 #include "common/atomicfile.h"
@@ -18,8 +16,7 @@ void chunk(std::vector<uint8_t>& out, const char (&kind)[5], const std::vector<u
   const size_t start = out.size();
   out.insert(out.end(), kind, kind + 4);
   out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
-  put32(out, static_cast<uint32_t>(crc));
+  put32(out, zCrc32(0, out.data() + start, out.size() - start));
 }
 
 uint8_t widen5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }

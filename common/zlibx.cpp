@@ -6,13 +6,15 @@
 #include <climits>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
-// Inflates into out, which grows only as far as the stream really produces:
-// a record that claims a large size but holds little costs little memory.
-bool inflateInto(z_stream& zs, const uint8_t* src, size_t srcSize, size_t expectedSize,
-                 std::vector<uint8_t>& out) {
+// Inflates the whole stream into the room that room(produced) gives (a
+// pointer and a size, non-empty while produced < expectedSize) and checks
+// that it ends after exactly expectedSize bytes.
+template <typename Room>
+bool inflateExact(z_stream& zs, const uint8_t* src, size_t srcSize, size_t expectedSize, Room room) {
   size_t fed = 0;
   size_t produced = 0;
   Bytef scratch = 0;
@@ -24,15 +26,14 @@ bool inflateInto(z_stream& zs, const uint8_t* src, size_t srcSize, size_t expect
       fed += chunk;
     }
     bool full = produced == expectedSize;
-    if (!full && produced == out.size())
-      out.resize(std::min(expectedSize, std::max<size_t>(out.size() * 2, size_t{1} << 16)));
     if (full) {
       // Room for one byte more shows a stream longer than expected.
       zs.next_out = &scratch;
       zs.avail_out = 1;
     } else {
-      zs.next_out = out.data() + produced;
-      zs.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, UINT_MAX));
+      auto [at, size] = room(produced);
+      zs.next_out = at;
+      zs.avail_out = static_cast<uInt>(std::min<size_t>(size, UINT_MAX));
     }
     uInt before = zs.avail_out;
     int rc = inflate(&zs, Z_NO_FLUSH);
@@ -47,20 +48,33 @@ bool inflateInto(z_stream& zs, const uint8_t* src, size_t srcSize, size_t expect
   }
 }
 
+// inflateExact with its stream set up and ended around it.
+template <typename Room>
+bool inflateWhole(const uint8_t* src, size_t srcSize, size_t expectedSize, Room room) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  bool good = false;
+  try {
+    good = inflateExact(zs, src, srcSize, expectedSize, room);
+  } catch (const std::bad_alloc&) {
+    good = false;
+  }
+  inflateEnd(&zs);
+  return good;
+}
+
 }  // namespace
 
 bool zInflateExact(const uint8_t* src, size_t srcSize, size_t expectedSize, std::vector<uint8_t>& out) {
   out.clear();
   if (!src && srcSize) return false;
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
-  bool good = false;
-  try {
-    good = inflateInto(zs, src, srcSize, expectedSize, out);
-  } catch (const std::bad_alloc&) {
-    good = false;
-  }
-  inflateEnd(&zs);
+  // out grows only as far as the stream really produces: a record that
+  // claims a large size but holds little costs little memory.
+  bool good = inflateWhole(src, srcSize, expectedSize, [&out, expectedSize](size_t produced) {
+    if (produced == out.size())
+      out.resize(std::min(expectedSize, std::max<size_t>(out.size() * 2, size_t{1} << 16)));
+    return std::pair<Bytef*, size_t>(out.data() + produced, out.size() - produced);
+  });
   if (!good) {
     out.clear();
     out.shrink_to_fit();
@@ -80,4 +94,27 @@ bool zCompress(const uint8_t* src, size_t srcSize, std::vector<uint8_t>& out, in
   }
   out.resize(destLen);
   return true;
+}
+
+bool zInflateExactInto(const uint8_t* src, size_t srcSize, uint8_t* dst, size_t dstSize) {
+  if ((!src && srcSize) || (!dst && dstSize)) return false;
+  return inflateWhole(src, srcSize, dstSize, [dst, dstSize](size_t produced) {
+    return std::pair<Bytef*, size_t>(dst + produced, dstSize - produced);
+  });
+}
+
+uint64_t zCompressBound(uint64_t srcSize) {
+  if (srcSize > std::numeric_limits<uLong>::max() / 2) return std::numeric_limits<uint64_t>::max();
+  return compressBound(static_cast<uLong>(srcSize));
+}
+
+uint32_t zCrc32(uint32_t crc, const uint8_t* data, size_t size) {
+  uLong c = crc;
+  while (size > 0) {
+    uInt n = static_cast<uInt>(std::min<size_t>(size, UINT_MAX));
+    c = crc32(c, data, n);
+    data += n;
+    size -= n;
+  }
+  return static_cast<uint32_t>(c);
 }

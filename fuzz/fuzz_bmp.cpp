@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "common/bytes.h"
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 #include "editor/compilers/bmpreader.h"
-#include "editor/compilers/imageencoder.h"
+#include "format/imagerecord.h"
+#include "format/packedfile.h"
+#include "format/spritetable.h"
 #include "fuzz/fuzz_check.h"
 #include "game/app/globals.h"
 #include "game/data/sprites.h"

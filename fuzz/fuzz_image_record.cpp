@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "common/bytes.h"
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 #include "common/page.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/imageread.h"

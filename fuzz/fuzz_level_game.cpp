@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World w;
   if (!w.box.write("Levels", "fuzz.lev", std::vector<uint8_t>(data, data + size))) return 0;
   w.set.reset();
-  if (w.set.openSet("fuzz.lev") && w.set.loadLevel(1, w.level, w.style, *w.play)) {
+  if (w.set.openSet("fuzz.lev") && loadLevelForPlay(w.set, 1, w.level, w.style, *w.play)) {
     // The loaded level answers terrain tests everywhere, also outside it.
     volatile int sum = 0;
     for (int y = -1; y <= w.level.height(); y += 7)

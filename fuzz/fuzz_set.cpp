@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Levels may repeat; a few loads cover the paths.
   for (int n = 1; n <= count && n <= 6; ++n) {
-    if (!w.set.loadLevel(n, w.level, w.style, *w.play)) {
+    if (!loadLevelForPlay(w.set, n, w.level, w.style, *w.play)) {
       w.level.clear();
       w.style.reset();
       w.play->clear();
     }
   }
-  w.set.loadLevel(count + 1, w.level, w.style, *w.play);
+  loadLevelForPlay(w.set, count + 1, w.level, w.style, *w.play);
   return 0;
 }

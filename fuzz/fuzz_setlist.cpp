@@ -7,6 +7,7 @@
 
 #include "editor/compilers/setcreation.h"
 #include "editor/document/editorenv.h"
+#include "game/app/headless_play.h"
 #include "editor/document/setlist.h"
 #include "tests/editor/editorstyle_builder.h"
 
@@ -23,7 +24,7 @@ const std::string& programFolder() {
       ByteWriter w;
       w.u32(0);
       LevelPosClass dir;
-      dir.entry[LevelPosClass::Stats] = 4;
+      dir.entry[LEV_STATS] = 4;
       w.u8(1);
       w.countedString(n);
       dir.write(w);
@@ -49,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EditorEnv env;
   env.vars.setProgramFolder(programFolder());
   env.ui = &ui;
+  env.levelCheck = [&env](const std::string& path, std::string& reason) {
+    return gameLoadsLevel(path, reason, env.vars.stylesFolder);
+  };
   SetListClass list(env);
   env.setList = &list;
   std::string lst = env.vars.setsFolder + "fuzz.lst";

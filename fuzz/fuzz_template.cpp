@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/imagecodec.h"
-#include "editor/compilers/imageencoder.h"
+#include "format/imagerecord.h"
+#include "format/imagerecord.h"
+#include "format/packedfile.h"
+#include "format/spritetable.h"
 #include "editor/compilers/stylecompiler.h"
 #include "fuzz/fuzz_check.h"
 #include "game/app/globals.h"
@@ -123,9 +125,8 @@ void checkList(StyleCl& style, int entry) {
     CHECK(entry != STY_DIR_IMAGES);
     style.stream.clearError();
     style.stream.seek(at);
-    CHECK(style.stream.u8() == 1);
-    ByteWriter file;
-    CHECK(extractFile(style.stream, file));
+    std::vector<uint8_t> file;
+    CHECK(readPackedRecord(style.stream, file));
   }
   CHECK(style.stream.ok());
   if (entry == STY_DIR_IMAGES) {
@@ -147,7 +148,7 @@ void checkLoads(const std::string& name) {
     style.stream.countedString();
     CHECK(style.stream.ok());
   }
-  if (style.directory[0]) CHECK(style.headerText() == kStyleHeaderText);
+  if (style.directory[0]) CHECK(style.headerText() == kIdentificationText);
   const int sets[3][2] = {{STY_STANDARDS, 3}, {STY_PIBBETS, 6}, {STY_OBJECTS, 7}};
   for (const auto& s : sets) {
     if (style.directory[static_cast<size_t>(s[1])] == 0) continue;

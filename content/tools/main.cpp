@@ -28,11 +28,12 @@
 #include "terrain.h"
 #include "theme.h"
 
+#include "format/names.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kHeader = "Frugon Mimblet Level Editor";
 constexpr const char* kAuthor = "The Pibbets team";
 
 struct Context {
@@ -92,7 +93,7 @@ struct StyleText {
 std::string templateText(const StyleText& st) {
   std::ostringstream s;
   s << "C: \"Generated from the content sources; edit those, not this file.\"\n";
-  s << "Header: \"" << kHeader << "\"\n";
+  s << "Header: \"" << kIdentificationText << "\"\n";
   s << "Style: \"" << st.name << "\"\n";
   s << "Author: \"" << kAuthor << "\"\n";
   for (const auto& sec : st.sections) s << sec;

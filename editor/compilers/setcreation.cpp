@@ -3,7 +3,7 @@
 #include "common/bytes.h"
 #include "common/paths.h"
 #include "editor/document/editorenv.h"
-#include "game/app/headless_play.h"
+#include "format/levelcheck.h"
 
 class SetCreation::Output : public SetOutput {
  public:
@@ -100,9 +100,8 @@ bool SetCreation::step() {
 }
 
 bool SetCreation::levelLoads(const std::string& path, std::string& reason) const {
-  // The game's own loader, with the styles of this program folder.
-  HeadlessPlay game;
-  return game.load(path, 1, reason, env_.vars.stylesFolder);
+  if (env_.levelCheck) return env_.levelCheck(path, reason);
+  return checkLevelFile(path, reason);
 }
 
 bool SetCreation::complete() {

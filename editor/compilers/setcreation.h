@@ -2,8 +2,9 @@
 // into one set file beside the list's ".lst" file, then appends the header
 // (title, count, positions) and stores its position at offset 0.
 //
-// Every level file is loaded as the game loads it before it is copied; one
-// the game refuses stops the run with a message naming it.
+// Every level file is checked before it is copied (EditorEnv::levelCheck:
+// the game's loader where the program has it); one that fails the check
+// stops the run with a message naming it.
 //
 // The output is written to a temporary file beside the target and renamed
 // into place only when the set is complete: Cancel and every failure leave

@@ -12,14 +12,19 @@
 #include "common/bytes.h"
 #include "common/paths.h"
 #include "editor/compilers/bmpreader.h"
+#include "format/imagerecord.h"
+#include "format/limits.h"
+#include "format/names.h"
+#include "format/objecttable.h"
+#include "format/packedfile.h"
+#include "format/spritetable.h"
+#include "format/styledir.h"
 
 namespace {
 
 constexpr uint64_t kMaxTemplateBytes = uint64_t{4} << 20;
 // The directory holds u32 offsets; stay well below what they can address.
 constexpr size_t kMaxStyleBytes = size_t{1} << 30;
-constexpr int kMaxListEntries = 40;
-constexpr int kMaxSoundNumber = 40;
 
 struct SectionKeyword {
   const char* word;
@@ -27,15 +32,20 @@ struct SectionKeyword {
   enum Kind { Text, SpriteSet, FileList } kind;
 };
 constexpr SectionKeyword kSections[] = {
-    {"Header:", 0, SectionKeyword::Text},         {"Style:", 1, SectionKeyword::Text},
-    {"Author:", 2, SectionKeyword::Text},         {"Standards:", 3, SectionKeyword::SpriteSet},
-    {"Sketches:", 4, SectionKeyword::SpriteSet},  {"Erasers:", 5, SectionKeyword::SpriteSet},
-    {"Pibbets:", 6, SectionKeyword::SpriteSet},   {"Objects:", 7, SectionKeyword::SpriteSet},
-    {"Graphics:", 8, SectionKeyword::SpriteSet},  {"Music:", 10, SectionKeyword::FileList},
-    {"Sounds:", 11, SectionKeyword::FileList},    {"Images:", 12, SectionKeyword::FileList},
-    {"Files:", 13, SectionKeyword::FileList},
+    {"Header:", STY_DIR_HEADER, SectionKeyword::Text},
+    {"Style:", STY_DIR_STYLE, SectionKeyword::Text},
+    {"Author:", STY_DIR_AUTHOR, SectionKeyword::Text},
+    {"Standards:", STY_DIR_STANDARDS, SectionKeyword::SpriteSet},
+    {"Sketches:", STY_DIR_SKETCHES, SectionKeyword::SpriteSet},
+    {"Erasers:", STY_DIR_ERASERS, SectionKeyword::SpriteSet},
+    {"Pibbets:", STY_DIR_PIBBETS, SectionKeyword::SpriteSet},
+    {"Objects:", STY_DIR_OBJECTS, SectionKeyword::SpriteSet},
+    {"Graphics:", STY_DIR_GRAPHICS, SectionKeyword::SpriteSet},
+    {"Music:", STY_DIR_MUSIC, SectionKeyword::FileList},
+    {"Sounds:", STY_DIR_SOUNDS, SectionKeyword::FileList},
+    {"Images:", STY_DIR_IMAGES, SectionKeyword::FileList},
+    {"Files:", STY_DIR_FILES, SectionKeyword::FileList},
 };
-constexpr int kMusicEntry = 10, kSoundsEntry = 11, kImagesEntry = 12, kFilesEntry = 13;
 
 enum class Entry { Handle, Metal, Window, Activate, Constant };
 struct EntryKeyword {
@@ -48,17 +58,6 @@ constexpr EntryKeyword kEntries[] = {
     {"Window:", Entry::Window, "Invalid Window"},       {"Activate:", Entry::Activate, "Invalid Activator"},
     {"Constant:", Entry::Constant, "Invalid Constant"},
 };
-
-struct TypeName {
-  const char* word;
-  int code;
-};
-constexpr TypeName kActivateTypes[] = {{"Death", 5},    {"Harmless", 4},   {"Teleporter", 6},
-                                       {"Receiver", 7}, {"TwoWayTele", 8}, {"SingleTele", 12},
-                                       {"GravUp", 9},   {"GravDown", 10},  {"Exit", 1}};
-constexpr TypeName kConstantTypes[] = {{"Exit", 1},    {"Water", 2},     {"Fire", 3},
-                                       {"Harmless", 4}, {"GravUp", 9},   {"GravDown", 10},
-                                       {"Hint", 11},   {"Splat", 13},    {"NoSplat", 14}};
 
 bool isEof(const std::string& t) { return t == "eof"; }
 
@@ -89,11 +88,6 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-void patchU16(ByteWriter& out, size_t at, uint16_t v) {
-  out.data()[at] = static_cast<uint8_t>(v);
-  out.data()[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
 class Compiler {
  public:
   Compiler(std::string text, std::string folder, std::string outputPath)
@@ -109,7 +103,7 @@ class Compiler {
   bool textSection(int entry, bool header);
   bool spriteSet();
   bool objectList();
-  bool parseEntry(Entry kind);
+  bool parseEntry(Entry kind, ObjectTableWriter& table);
   bool fileList(int entry);
   bool readValue(int64_t low, int64_t high, int64_t& v) { return readNumber(in_, low, high, v); }
   std::optional<std::string> resolve(const std::string& name) const;
@@ -124,7 +118,7 @@ class Compiler {
   std::string folder_;
   std::string outputPath_;
   std::string reason_;
-  std::array<uint32_t, kStyleDirectorySize> dir_{};
+  StyleDirectory dir_;
 };
 
 std::optional<std::string> Compiler::resolve(const std::string& name) const {
@@ -150,8 +144,8 @@ bool Compiler::run(std::string& token, std::string& reason) {
     }
     for (const SectionKeyword& s : kSections) {
       if (!equalsNoCase(token, s.word)) continue;
-      if (dir_[static_cast<size_t>(s.entry)] != 0) break;
-      dir_[static_cast<size_t>(s.entry)] = static_cast<uint32_t>(out_.size());
+      if (dir_.has(s.entry)) break;
+      dir_.entry[static_cast<size_t>(s.entry)] = static_cast<uint32_t>(out_.size());
       switch (s.kind) {
         case SectionKeyword::Text: done = textSection(s.entry, s.entry == 0); break;
         case SectionKeyword::SpriteSet: done = spriteSet(); break;
@@ -165,16 +159,14 @@ bool Compiler::run(std::string& token, std::string& reason) {
       return false;
     }
   }
-  dir_[kDirectorySelfEntry] = static_cast<uint32_t>(out_.size());
-  out_.patchU32(0, dir_[kDirectorySelfEntry]);
-  for (uint32_t e : dir_) out_.u32(e);
+  dir_.write(out_);
   return true;
 }
 
 bool Compiler::textSection(int entry, bool header) {
   std::string v = readToken(in_);
   if (isEof(v)) return false;
-  if (header && v != kStyleHeaderText) return false;
+  if (header && v != kIdentificationText) return false;
   if (!out_.countedString(v)) {
     reason_ = "Text too long";
     return false;
@@ -203,7 +195,7 @@ bool Compiler::spriteSet() {
       reason_ = "Invalid file: " + f;
       return false;
     }
-    out_.u8(2);
+    out_.u8(SET_FORM_LINK);
     out_.countedString(name);
   } else if (endsWithNoCase(f, ".bmp")) {
     Page page;
@@ -211,7 +203,7 @@ bool Compiler::spriteSet() {
       reason_ = "Cannot load bitmap: " + f;
       return false;
     }
-    out_.u8(1);
+    out_.u8(SET_FORM_INLINE);
     if (!encodeImage(out_, page, 0)) {
       reason_ = "Cannot save bitmap";
       return false;
@@ -229,23 +221,17 @@ bool Compiler::spriteSet() {
 }
 
 bool Compiler::objectList() {
-  const size_t counts = out_.size() + 1;
-  out_.u8(1);
-  out_.u16(0);
-  out_.u16(0);
-  long records = 0, definitions = 0;
+  ObjectTableWriter table(out_);
   for (std::string t = readToken(in_); !equalsNoCase(t, "END"); t = readToken(in_)) {
     const EntryKeyword* e = nullptr;
     for (const EntryKeyword& k : kEntries)
       if (equalsNoCase(t, k.word)) e = &k;
     if (e) {
-      if (!parseEntry(e->kind)) {
+      if (!parseEntry(e->kind, table)) {
         reason_ = e->reason;
         return false;
       }
-      ++records;
-      if (e->kind != Entry::Handle && e->kind != Entry::Metal) ++definitions;
-      if (records > 0xFFFF) {
+      if (table.records > 0xFFFF) {
         reason_ = "Too many objects";
         return false;
       }
@@ -254,12 +240,10 @@ bool Compiler::objectList() {
       return false;
     }
   }
-  patchU16(out_, counts, static_cast<uint16_t>(records));
-  patchU16(out_, counts + 2, static_cast<uint16_t>(definitions));
-  return true;
+  return table.finish();
 }
 
-bool Compiler::parseEntry(Entry kind) {
+bool Compiler::parseEntry(Entry kind, ObjectTableWriter& table) {
   const bool object = kind == Entry::Activate || kind == Entry::Constant;
   int64_t first = 0, last = 0, x = 0, y = 0, sound = 0;
   int64_t area[4] = {0, 0, 0, 0};
@@ -287,51 +271,39 @@ bool Compiler::parseEntry(Entry kind) {
     } else if (object && equalsNoCase(t, "Circle:")) {
       for (int i = 0; i < 3; ++i)
         if (!readValue(kS16Min, kS16Max, area[i])) return false;
-      area[3] = -9999;
+      area[3] = kCircleMark;
     } else if (object && equalsNoCase(t, "Type:")) {
       std::string name = readToken(in_);
-      if (kind == Entry::Activate) {
-        for (const TypeName& n : kActivateTypes)
-          if (equalsNoCase(name, n.word)) subtype = n.code;
-      } else {
-        for (const TypeName& n : kConstantTypes)
-          if (equalsNoCase(name, n.word)) subtype = n.code;
-      }
+      for (const SubtypeName& n : subtypesOf(kind == Entry::Activate ? OBJ_KIND_ACTIVATE : OBJ_KIND_CONSTANT))
+        if (equalsNoCase(name, n.word)) subtype = n.code;
     } else if (object && equalsNoCase(t, "Sound:")) {
       if (!readValue(0, 0xFFFF, sound)) return false;
     } else if (kind != Entry::Handle) {
       return false;
     }
   }
-  if (object && (subtype == 0 || sound > kMaxSoundNumber || last < first)) return false;
+  if (object && (subtype == 0 || sound > kMaxMediaNumber || last < first)) return false;
 
-  auto u16 = [&](int64_t v) { out_.u16(static_cast<uint16_t>(v)); };
-  auto s16 = [&](int64_t v) { out_.s16(static_cast<int16_t>(v)); };
+  const SpriteRangeMark mark{static_cast<int>(first), static_cast<int>(last), static_cast<int>(x),
+                             static_cast<int>(y)};
   switch (kind) {
-    case Entry::Handle:
+    case Entry::Handle: table.hotspot(mark); break;
+    case Entry::Metal: table.metal(mark); break;
     case Entry::Window:
-      out_.u8(kind == Entry::Handle ? 1 : 2);
-      u16(first);
-      u16(last);
-      s16(x);
-      s16(y);
-      break;
-    case Entry::Metal:
-      out_.u8(20);
-      u16(first);
-      u16(last);
-      break;
     case Entry::Activate:
-    case Entry::Constant:
-      out_.u8(kind == Entry::Activate ? 3 : 4);
-      out_.u8(static_cast<uint8_t>(subtype));
-      u16(first);
-      u16(last);
-      for (int64_t a : area) s16(a);
-      s16(x);
-      s16(y);
-      out_.u8(static_cast<uint8_t>(sound));
+    case Entry::Constant: {
+      ObjectDefinition d;
+      d.kind = kind == Entry::Window ? OBJ_KIND_WINDOW : kind == Entry::Activate ? OBJ_KIND_ACTIVATE : OBJ_KIND_CONSTANT;
+      d.subtype = subtype;
+      d.first = mark.first;
+      d.last = mark.last;
+      for (int i = 0; i < 4; ++i) d.area[i] = static_cast<int>(area[i]);
+      d.x = mark.x;
+      d.y = mark.y;
+      d.sound = static_cast<int>(sound);
+      table.definition(d);
       break;
+    }
   }
   return true;
 }
@@ -341,25 +313,23 @@ bool Compiler::parseEntry(Entry kind) {
 bool kindAllowed(int entry, const std::string& name) {
   const bool bmp = endsWithNoCase(name, ".bmp");
   switch (entry) {
-    case kMusicEntry:
-    case kSoundsEntry: return endsWithNoCase(name, ".wav") || endsWithNoCase(name, ".mid");
-    case kImagesEntry: return bmp;
+    case STY_DIR_MUSIC:
+    case STY_DIR_SOUNDS: return endsWithNoCase(name, ".wav") || endsWithNoCase(name, ".mid");
+    case STY_DIR_IMAGES: return bmp;
     default: return true;
   }
 }
 
 bool Compiler::fileList(int entry) {
-  const bool anyType = entry == kFilesEntry;
-  const size_t countAt = out_.size() + 1;
-  out_.u8(1);
-  out_.u8(0);
+  const bool anyType = entry == STY_DIR_FILES;
+  const size_t countAt = writeFileListHead(out_);
   int64_t number = 0;
   std::string file = "Nothing";
   int count = 0;
   for (std::string t = readToken(in_); !equalsNoCase(t, "END"); t = readToken(in_)) {
     if (equalsNoCase(t, "Number:")) {
       if (!readValue(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), number) ||
-          number < 0 || number > kMaxSoundNumber) {
+          number < 0 || number > kMaxMediaNumber) {
         reason_ = "Invalid Number";
         return false;
       }
@@ -401,7 +371,7 @@ bool Compiler::fileList(int entry) {
         }
       } else {
         out_.u8(1);
-        if (!path || !compressFile(*path, out_)) {
+        if (!path || !writePackedFileBody(out_, *path)) {
           reason_ = "Cannot compress file";
           return false;
         }
@@ -412,7 +382,7 @@ bool Compiler::fileList(int entry) {
       return false;
     }
   }
-  out_.data()[countAt] = static_cast<uint8_t>(count);
+  patchFileListCount(out_, countAt, count);
   return true;
 }
 

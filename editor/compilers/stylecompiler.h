@@ -4,19 +4,12 @@
 
 #include <string>
 
-#include "editor/compilers/imageencoder.h"
 #include "editor/compilers/messagelines.h"
 #include "editor/compilers/templatereader.h"
 
-// Section keywords and the directory entry each fills.
-inline constexpr int kStyleDirectorySize = 14;
-inline constexpr int kDirectorySelfEntry = 9;
-
-// The identification text a template's "Header:" must give.
-inline constexpr const char* kStyleHeaderText = "Frugon Mimblet Level Editor";
-
 // Compiles the template at path into the same name with ".sty" in place of
-// its last four characters. The names in the template are relative to folder
+// its last four characters. A template's "Header:" must give the
+// identification text (kIdentificationText). The names in the template are relative to folder
 // (empty: the template's own folder) and must stay inside it. On failure msg
 // holds the two lines to show and the previous output file is left as it was;
 // on success msg is untouched. The output is written only when the whole

@@ -11,12 +11,12 @@
 #include "editor/dialogs/cwm_dialogparts.h"
 #include "editor/dialogs/cwm_filedialogs.h"
 #include "editor/dialogs/editorshell.h"
-#include "editor/document/directories.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/imageread.h"
 #include "editor/document/leveldoc.h"
 #include "editor/document/setlist.h"
+#include "format/leveldir.h"
 
 namespace {
 constexpr QSize kPreviewSize(192, 60);
@@ -101,10 +101,8 @@ void Cwm_EditSetDlg::updatePreview() {
   if (node->fileName == previewFile_) return;
   FileInStream in;
   if (!in.open(env_.setList->resolveLevelPath(node->fileName))) return nothing("open selected file!");
-  LevelPosClass dir;
-  if (!dir.read(in) || dir.entry[LevelPosClass::Map] == 0 || !in.seek(dir.entry[LevelPosClass::Map]) ||
-      in.u8() != 1 || !in.ok())
-    return nothing(nullptr);
+  LevelDirectory dir;
+  if (!dir.read(in) || dir.entry[LEV_MAP] == 0 || !dir.enter(in, LEV_MAP)) return nothing(nullptr);
   freePreview();
   if (!env_.gfx ||
       !readImageToPage(*env_.gfx, in, previewPage_, previewWidth_, previewHeight_, true, kMaxMapSide))

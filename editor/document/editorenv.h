@@ -4,6 +4,7 @@
 // program supplies a window-backed EditorUi; tools and tests use a quiet one.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class GraphicsLayer;
@@ -96,6 +97,10 @@ struct EditorEnv {
   EditorStyleClass* style = nullptr;
   LevelDocClass* level = nullptr;
   SetListClass* setList = nullptr;
+  // Whether a level file loads as the game loads it, with the reason when it
+  // does not. Programs that link the game install its loader; without one
+  // the level's own sections are checked.
+  std::function<bool(const std::string& path, std::string& reason)> levelCheck;
 
   // Shows the message dialog with the two lines.
   MessageAnswer message(const std::string& line1, const std::string& line2);

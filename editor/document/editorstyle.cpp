@@ -7,6 +7,8 @@
 #include "editor/document/editorenv.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/imageread.h"
+#include "format/objecttable.h"
+#include "format/spritetable.h"
 
 // ---- animation --------------------------------------------------------------
 
@@ -97,10 +99,10 @@ namespace {
 
 int directoryEntryFor(int kind) {
   switch (kind) {
-    case SpriteSetClass::Graphics: return 8;
-    case SpriteSetClass::Sketches: return 4;
-    case SpriteSetClass::Erasers: return 5;
-    case SpriteSetClass::Objects: return 7;
+    case SpriteSetClass::Graphics: return STY_DIR_GRAPHICS;
+    case SpriteSetClass::Sketches: return STY_DIR_SKETCHES;
+    case SpriteSetClass::Erasers: return STY_DIR_ERASERS;
+    case SpriteSetClass::Objects: return STY_DIR_OBJECTS;
     default: return -1;
   }
 }
@@ -111,20 +113,23 @@ bool SpriteSetClass::load(InStream& in, const StylePosClass& directory, int kind
                           const std::string& stylesFolder) {
   clear();
   int entry = directoryEntryFor(kind);
-  if (entry < 0 || !gfx_ || directory.entry[entry] == 0) return false;
-  if (!in.seek(directory.entry[entry])) return false;
-  int form = in.u8();
+  if (entry < 0 || !gfx_ || !directory.seek(in, entry)) return false;
+  int form = 0;
+  std::string name;
   bool good = false;
-  if (form == 1) {
+  if (!readSpriteSetHead(in, form, name)) {
+    good = false;
+  } else if (form == SET_FORM_INLINE) {
     good = readSection(in);
-  } else if (form == 2) {
+  } else if (form == SET_FORM_LINK) {
     // One level of link, confined to the Styles folder.
-    std::string name = in.countedString();
-    std::optional<std::string> linked = in.ok() ? resolveInFolder(stylesFolder, name) : std::nullopt;
+    std::optional<std::string> linked = resolveInFolder(stylesFolder, name);
     FileInStream other;
     StylePosClass otherDir;
-    if (linked && other.open(*linked) && otherDir.read(other) && otherDir.entry[entry] != 0 &&
-        other.seek(otherDir.entry[entry]) && other.u8() == 1 && other.ok())
+    int otherForm = 0;
+    std::string otherLink;
+    if (linked && other.open(*linked) && otherDir.read(other) && otherDir.seek(other, entry) &&
+        readSpriteSetHead(other, otherForm, otherLink) && otherForm == SET_FORM_INLINE)
       good = readSection(other);
   }
   if (!good) {
@@ -150,93 +155,50 @@ bool SpriteSetClass::readSheet(InStream& in) {
 bool SpriteSetClass::readSprites(InStream& in) {
   sprites.clear();
   spriteCount = 0;
-  if (in.u8() != 1 || !in.ok()) return false;
-  int n = in.u16();
-  if (n == 0 || !in.ok()) return false;
-  if (static_cast<uint64_t>(n) * 10 > in.remaining()) return false;
-  std::vector<SpriteClass> table(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    int index = in.u16();
-    int l = in.u16(), t = in.u16(), r = in.u16(), b = in.u16();
-    if (!in.ok() || index >= n) return false;
-    // Rectangles are kept inside the sheet, so a sprite never reads outside it.
-    SpriteClass& s = table[static_cast<size_t>(index)];
-    s.left = std::min(l, sheetWidth);
-    s.top = std::min(t, sheetHeight);
-    s.right = std::clamp(r, s.left, sheetWidth);
-    s.bottom = std::clamp(b, s.top, sheetHeight);
-    s.hotX = s.hotY = 0;
-    s.type = 0;
+  std::vector<SpriteRect> rects;
+  if (!readSpriteTable(in, sheetWidth, sheetHeight, rects)) return false;
+  sprites.assign(rects.size(), SpriteClass{});
+  for (size_t i = 0; i < rects.size(); ++i) {
+    sprites[i].left = rects[i].left;
+    sprites[i].top = rects[i].top;
+    sprites[i].right = rects[i].right;
+    sprites[i].bottom = rects[i].bottom;
   }
-  sprites = std::move(table);
-  spriteCount = n;
+  spriteCount = static_cast<int>(rects.size());
   return true;
 }
 
 bool SpriteSetClass::readObjects(InStream& in) {
   objects.clear();
   objectCount = 0;
-  if (in.u8() != 1 || !in.ok()) return false;
-  int records = in.u16();
-  int definitions = in.u16();
-  if (!in.ok()) return false;
-  std::vector<ObjectClass> defs(static_cast<size_t>(definitions));
+  SheetObjectTable table;
+  const bool ok = readObjectTable(in, table);
+  for (const SpriteRangeMark& m : table.hotspots)
+    forMarkedSprites(m, spriteCount, [&](int i) {
+      sprites[static_cast<size_t>(i)].hotX = m.x;
+      sprites[static_cast<size_t>(i)].hotY = m.y;
+    });
+  for (const SpriteRangeMark& m : table.metal)
+    forMarkedSprites(m, spriteCount, [&](int i) { sprites[static_cast<size_t>(i)].type = SHEETREC_METAL; });
+  if (!ok) return false;
+  std::vector<ObjectClass> defs(static_cast<size_t>(table.declared));
   for (auto& d : defs) d.owner_ = this;
-  int next = 0;
-  auto eachSprite = [this](int first, int last, auto fn) {
-    for (int i = std::max(first, 0); i <= last && i < spriteCount; ++i) fn(sprites[static_cast<size_t>(i)]);
-  };
-  for (int r = 0; r < records; ++r) {
-    int type = in.u8();
-    if (!in.ok()) return false;
-    if (type == 1 || type == 2) {
-      int first = in.u16(), last = in.u16();
-      int x = in.s16(), y = in.s16();
-      if (!in.ok()) return false;
-      if (type == 1) {
-        eachSprite(first, last, [&](SpriteClass& s) {
-          s.hotX = x;
-          s.hotY = y;
-        });
-      } else if (next < definitions) {
-        ObjectClass& d = defs[static_cast<size_t>(next++)];
-        d.kind = 2;
-        d.subtype = 0;
-        d.firstFrame = first;
-        d.lastFrame = last;
-        d.currentFrame = last;
-        d.pointX = x;
-        d.pointY = y;
-      }
-    } else if (type == 3 || type == 4) {
-      int subtype = in.u8();
-      int first = in.u16(), last = in.u16();
-      int area[4];
-      for (int& a : area) a = in.s16();
-      int x = in.s16(), y = in.s16();
-      int sound = in.u8();
-      if (!in.ok()) return false;
-      if (next < definitions) {
-        ObjectClass& d = defs[static_cast<size_t>(next++)];
-        d.kind = type;
-        d.subtype = subtype;
-        d.firstFrame = d.currentFrame = first;
-        d.lastFrame = last;
-        std::copy(std::begin(area), std::end(area), d.area);
-        d.pointX = x;
-        d.pointY = y;
-        d.sound = static_cast<uint8_t>(sound);
-      }
-    } else if (type == 20) {
-      int first = in.u16(), last = in.u16();
-      if (!in.ok()) return false;
-      eachSprite(first, last, [](SpriteClass& s) { s.type = 20; });
-    } else {
-      return false;
-    }
+  for (size_t i = 0; i < table.definitions.size(); ++i) {
+    const ObjectDefinition& f = table.definitions[i];
+    ObjectClass& d = defs[i];
+    d.kind = f.kind;
+    d.subtype = f.subtype;
+    d.firstFrame = f.first;
+    d.lastFrame = f.last;
+    // Windows are shown open, on their last frame; the others on their first.
+    d.currentFrame = f.kind == OBJ_KIND_WINDOW ? f.last : f.first;
+    std::copy(std::begin(f.area), std::end(f.area), d.area);
+    d.pointX = f.x;
+    d.pointY = f.y;
+    d.sound = static_cast<uint8_t>(f.sound);
   }
   objects = std::move(defs);
-  objectCount = definitions;
+  objectCount = table.declared;
   return true;
 }
 
@@ -286,17 +248,14 @@ std::string EditorStyleClass::fileName() const {
 }
 
 void EditorStyleClass::readMusicList(InStream& in, int source, bool replace) {
-  if (in.u8() != 1 || !in.ok()) return;
-  int count = in.u8();
-  for (int i = 0; i < count && in.ok(); ++i) {
-    int number = in.u8();
-    int version = in.u8();
-    if (!in.ok() || version != 1) return;
-    if (number < kMusicEntries && (replace || music[number].source == 0))
-      music[number] = StyMusClass{source, in.tell()};
-    uint32_t compressed = in.u32();
-    in.u32();
-    in.skip(compressed);
+  std::vector<FileListEntry> entries;
+  if (!readFileList(in, ListRecord::Packed, entries)) return;
+  for (const FileListEntry& e : entries) {
+    // A record of another version ends the list.
+    in.clearError();
+    if (!in.seek(e.start) || in.u8() != 1 || !in.ok()) return;
+    if (e.number < kMusicEntries && (replace || music[e.number].source == 0))
+      music[e.number] = StyMusClass{source, e.start + 1};
   }
 }
 
@@ -318,12 +277,9 @@ bool EditorStyleClass::loadStyle(const std::string& stylePath, int folderLen, in
   directory.read(in);
   headerText = styleName = authorName = "Empty Data";
   std::string* texts[3] = {&headerText, &styleName, &authorName};
-  for (int e = 0; e < 3; ++e) {
-    if (directory.entry[e] == 0) continue;
+  for (int e : {STY_DIR_HEADER, STY_DIR_STYLE, STY_DIR_AUTHOR}) {
     in.clearError();
-    in.seek(directory.entry[e]);
-    std::string t = in.countedString();
-    if (in.ok()) *texts[e] = t;
+    readTextSection(in, directory, e, *texts[e]);
   }
   const std::string& folder = env_.vars.stylesFolder;
   SpriteSetClass* order[4] = {&graphics, &objects, &sketches, &erasers};
@@ -333,10 +289,8 @@ bool EditorStyleClass::loadStyle(const std::string& stylePath, int folderLen, in
     in.clearError();
     order[i]->load(in, directory, kinds[i], folder);
   }
-  if (directory.entry[10] != 0) {
-    in.clearError();
-    if (in.seek(directory.entry[10])) readMusicList(in, 2, true);
-  }
+  in.clearError();
+  if (directory.seek(in, STY_DIR_MUSIC)) readMusicList(in, 2, true);
   in.close();
 
   FileInStream def;
@@ -347,10 +301,8 @@ bool EditorStyleClass::loadStyle(const std::string& stylePath, int folderLen, in
   }
   directory = StylePosClass{};
   directory.read(def);
-  if (directory.entry[10] != 0) {
-    def.clearError();
-    if (def.seek(directory.entry[10])) readMusicList(def, 1, false);
-  }
+  def.clearError();
+  if (directory.seek(def, STY_DIR_MUSIC)) readMusicList(def, 1, false);
   def.close();
   if (env_.ui) env_.ui->styleChanged();
   return true;

@@ -1,6 +1,6 @@
 #include "editor/document/imagewrite.h"
 
-#include "editor/compilers/imageencoder.h"
+#include "format/imagerecord.h"
 
 bool levelImageEncoderAvailable() { return true; }
 

@@ -1,5 +1,5 @@
 // Writing a page as a compressed image record with key colour 0 (the Map and
-// Terrain sections of level files), through the style compiler's encoder.
+// Terrain sections of level files).
 #pragma once
 
 #include "common/bytes.h"

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "common/paths.h"
-#include "editor/compilers/imageencoder.h"
-#include "editor/document/directories.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/leveldoc.h"
 #include "editor/document/levelops.h"
+#include "format/packedfile.h"
+#include "format/styledir.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ constexpr size_t kMaxOldName = 40;
 constexpr size_t kPaletteHeader = 10;
 constexpr size_t kPaletteBytes = kPaletteHeader + 256 * 3;
 constexpr int kPaletteEntry = 1;
-constexpr int kFilesEntry = 13;
 
 bool readTag(InStream& in, char digit) {
   uint8_t t[3];
@@ -164,26 +163,13 @@ const char* version1StyleName(int set) {
 bool extractDefaultFile(const EditorEnv& env, int number, std::vector<uint8_t>& out) {
   std::optional<std::string> path = resolveInFolder(env.vars.stylesFolder, "Default.sty");
   FileInStream in;
-  if (!path || !in.open(*path)) return false;
-  StylePosClass directory;
-  if (!directory.read(in) || directory.entry[kFilesEntry] == 0 || !in.seek(directory.entry[kFilesEntry]))
+  StyleDirectory directory;
+  std::vector<FileListEntry> entries;
+  if (!path || !in.open(*path) || !directory.read(in) || !directory.seek(in, STY_DIR_FILES) ||
+      !readFileList(in, ListRecord::Packed, entries))
     return false;
-  if (in.u8() != 1 || !in.ok()) return false;
-  int count = in.u8();
-  for (int i = 0; i < count && in.ok(); ++i) {
-    int entry = in.u8();
-    int version = in.u8();
-    if (!in.ok()) return false;
-    if (entry == number) {
-      if (version != 1) return false;
-      ByteWriter file;
-      if (!extractFile(in, file)) return false;
-      out = std::move(file.data());
-      return true;
-    }
-    uint32_t packed = in.u32();
-    in.skip(uint64_t{packed} + 4);
-  }
+  for (const FileListEntry& e : entries)
+    if (e.number == number) return in.seek(e.start) && readPackedRecord(in, out);
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/atomicfile.h"
+#include "common/fieldcopy.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "editor/document/directories.h"
@@ -11,6 +12,7 @@
 #include "editor/document/graphicslayer.h"
 #include "editor/document/imageread.h"
 #include "editor/document/imagewrite.h"
+#include "format/levelsections.h"
 
 LevelDocClass::LevelDocClass(EditorEnv& env) : env_(env), head_(env) {}
 
@@ -198,6 +200,30 @@ void LevelDocClass::drawMap(int mapPage) {
 
 // ---- saving -------------------------------------------------------------------------
 
+namespace {
+
+// The Stats section's fields as the document holds them.
+const FieldPair<LevelDocClass, LevelStatsRecord, std::string> kStatsTexts[] = {
+    {&LevelDocClass::name, &LevelStatsRecord::name},
+    {&LevelDocClass::author, &LevelStatsRecord::author},
+    {&LevelDocClass::intro, &LevelStatsRecord::intro},
+    {&LevelDocClass::hints, &LevelStatsRecord::hints},
+};
+const FieldPair<LevelDocClass, LevelStatsRecord, int> kStatsNumbers[] = {
+    {&LevelDocClass::width, &LevelStatsRecord::width},
+    {&LevelDocClass::height, &LevelStatsRecord::height},
+    {&LevelDocClass::pibbetCount, &LevelStatsRecord::pibbetCount},
+    {&LevelDocClass::toSave, &LevelStatsRecord::toSave},
+    {&LevelDocClass::releaseRate, &LevelStatsRecord::releaseRate},
+    {&LevelDocClass::minutes, &LevelStatsRecord::minutes},
+    {&LevelDocClass::seconds, &LevelStatsRecord::seconds},
+    {&LevelDocClass::startX, &LevelStatsRecord::viewX},
+    {&LevelDocClass::startY, &LevelStatsRecord::viewY},
+    {&LevelDocClass::music, &LevelStatsRecord::music},
+};
+
+}  // namespace
+
 bool LevelDocClass::textsFit() {
   struct Text {
     const std::string* text;
@@ -238,43 +264,25 @@ bool LevelDocClass::buildLevelFile(std::vector<uint8_t>& bytes) {
   GraphicsLayer& gfx = *env_.gfx;
   ByteWriter out;
   LevelPosClass dir;
-  auto u8 = [&](int v) { out.u8(static_cast<uint8_t>(std::clamp(v, 0, 255))); };
-  auto u16 = [&](int v) { out.u16(static_cast<uint16_t>(std::clamp(v, 0, 65535))); };
   out.u32(0);
-  dir.entry[LevelPosClass::Header] = static_cast<uint32_t>(out.size());
-  out.u8(1);
-  out.countedString(kHeaderText);
-  dir.entry[LevelPosClass::Style] = static_cast<uint32_t>(out.size());
-  out.u8(1);
-  out.countedString(styleFile);
-  out.u16(0);
-  out.u16(0);
-  dir.entry[LevelPosClass::Stats] = static_cast<uint32_t>(out.size());
-  out.u8(1);
-  out.countedString(name);
-  out.countedString(author);
-  out.u32(background);
-  u16(width);
-  u16(height);
-  u8(pibbetCount);
-  u8(toSave);
-  u8(releaseRate);
-  u8(minutes);
-  u8(seconds);
-  u16(startX);
-  u16(startY);
-  u8(music);
-  out.countedString(toCrLf(intro));
-  out.countedString(toCrLf(hints));
-  dir.entry[LevelPosClass::Tools] = static_cast<uint32_t>(out.size());
-  out.u8(1);
-  out.u8(8);
-  for (int i = 0; i < 8; ++i) {
-    out.u8(static_cast<uint8_t>(i));
-    u8(skillCounts[i]);
-  }
+  dir.entry[LEV_HEADER] = static_cast<uint32_t>(out.size());
+  writeHeaderSection(out);
+  dir.entry[LEV_STYLE] = static_cast<uint32_t>(out.size());
+  writeStyleSection(out, styleFile);
+  dir.entry[LEV_STATS] = static_cast<uint32_t>(out.size());
+  LevelStatsRecord stats;
+  copyFieldsTo(kStatsTexts, *this, stats);
+  copyFieldsTo(kStatsNumbers, *this, stats);
+  stats.colour = background;
+  stats.intro = toCrLf(intro);
+  stats.hints = toCrLf(hints);
+  writeStatsSection(out, stats);
+  dir.entry[LEV_TOOLS] = static_cast<uint32_t>(out.size());
+  std::array<int, kSkillCount> counts{};
+  std::copy(std::begin(skillCounts), std::end(skillCounts), counts.begin());
+  writeToolsSection(out, counts);
 
-  dir.entry[LevelPosClass::Map] = static_cast<uint32_t>(out.size());
+  dir.entry[LEV_MAP] = static_cast<uint32_t>(out.size());
   out.u8(1);
   int mapPage = gfx.findFreePage();
   if (mapPage < 0 || !gfx.createPage(mapPage, width / 5, height / 5)) {
@@ -290,7 +298,7 @@ bool LevelDocClass::buildLevelFile(std::vector<uint8_t>& bytes) {
     return false;
   }
 
-  dir.entry[LevelPosClass::Objects] = static_cast<uint32_t>(out.size());
+  dir.entry[LEV_OBJECTS] = static_cast<uint32_t>(out.size());
   out.u8(1);
   for (BaseObjClass* o = head_.next; o != &head_; o = o->next) {
     if (!o->write(out)) {
@@ -300,7 +308,7 @@ bool LevelDocClass::buildLevelFile(std::vector<uint8_t>& bytes) {
   }
   head_.write(out);
 
-  dir.entry[LevelPosClass::Terrain] = static_cast<uint32_t>(out.size());
+  dir.entry[LEV_TERRAIN] = static_cast<uint32_t>(out.size());
   out.u8(1);
   if (!encodeLevelImage(out, *gfx.page(terrainPage), gfx.is555())) {
     env_.vars.messageLine2 = "Unable to write the file";
@@ -364,16 +372,11 @@ bool LevelDocClass::readLevel(InStream& in) {
     return dir.entry[e] != 0 && in.seek(dir.entry[e]) && in.u8() == 1 && in.ok();
   };
 
-  if (!section(LevelPosClass::Header)) return false;
-  std::string header = in.countedString();
-  if (!in.ok() || header != kHeaderText) return false;
+  if (!section(LEV_HEADER) || !readHeaderSection(in)) return false;
 
   reason = "Invalid Style";
-  if (!section(LevelPosClass::Style)) return false;
-  std::string styleName = in.countedString();
-  in.u16();
-  in.u16();
-  if (!in.ok()) return false;
+  std::string styleName;
+  if (!section(LEV_STYLE) || !readStyleSection(in, styleName)) return false;
   size_t cut = styleName.find_last_of("\\/");
   if (cut != std::string::npos) styleName.erase(0, cut + 1);
   if (!env_.style) return false;
@@ -384,46 +387,19 @@ bool LevelDocClass::readLevel(InStream& in) {
     return false;
 
   reason = "Invalid Stats";
-  if (!section(LevelPosClass::Stats)) return false;
-  std::string n = in.countedString();
-  std::string a = in.countedString();
-  uint32_t bg = in.u32();
-  int w = in.u16(), h = in.u16();
-  int pibbets = in.u8(), save = in.u8(), rate = in.u8(), mins = in.u8(), secs = in.u8();
-  int sx = in.u16(), sy = in.u16();
-  int mus = in.u8();
-  std::string i = in.countedString();
-  std::string hi = in.countedString();
-  if (!in.ok()) return false;
-  name = n;
-  author = a;
-  background = bg;
-  width = w;
-  height = h;
-  pibbetCount = pibbets;
-  toSave = save;
-  releaseRate = rate;
-  minutes = mins;
-  seconds = secs;
-  startX = sx;
-  startY = sy;
-  music = mus;
-  intro = i;
-  hints = hi;
+  LevelStatsRecord stats;
+  if (!section(LEV_STATS) || !readStatsSection(in, stats)) return false;
+  copyFieldsFrom(kStatsTexts, *this, stats);
+  copyFieldsFrom(kStatsNumbers, *this, stats);
+  background = stats.colour;
 
   reason = "Invalid Tools";
-  if (!section(LevelPosClass::Tools)) return false;
-  std::fill(std::begin(skillCounts), std::end(skillCounts), 0);
-  int count = in.u8();
-  for (int k = 0; k < count; ++k) {
-    int skill = in.u8(), uses = in.u8();
-    if (!in.ok()) return false;
-    if (skill < 8) skillCounts[skill] = uses;  // other indices are not part of the format
-  }
-  if (!in.ok()) return false;
+  std::array<int, kSkillCount> counts{};
+  if (!section(LEV_TOOLS) || !readToolsSection(in, counts)) return false;
+  std::copy(counts.begin(), counts.end(), std::begin(skillCounts));
 
   reason = "Invalid Bitmap Data";
-  if (!section(LevelPosClass::Terrain)) return false;
+  if (!section(LEV_TERRAIN)) return false;
   int tw = 0, th = 0;
   if (!readImage(in, terrainPage, tw, th, true)) return false;
   width = tw;
@@ -431,7 +407,7 @@ bool LevelDocClass::readLevel(InStream& in) {
   if (!resize(tw, th)) return false;
 
   reason = "Invalid Objects";
-  if (!section(LevelPosClass::Objects)) return false;
+  if (!section(LEV_OBJECTS)) return false;
   for (;;) {
     int cls = in.u16();
     if (!in.ok()) return false;

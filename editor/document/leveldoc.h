@@ -8,15 +8,16 @@
 
 #include "common/bytes.h"
 #include "editor/document/levelobjects.h"
+#include "format/limits.h"
 
 struct EditorEnv;
 
 class LevelDocClass {
  public:
-  static constexpr const char* kHeaderText = "Frugon Mimblet Level Editor";
-  static constexpr int kMinWidth = 320, kMaxWidth = 1500, kMinHeight = 200, kMaxHeight = 1500;
+  static constexpr int kMinWidth = LEVEL_MIN_WIDTH, kMaxWidth = LEVEL_MAX_SIDE;
+  static constexpr int kMinHeight = LEVEL_MIN_HEIGHT, kMaxHeight = LEVEL_MAX_SIDE;
   // Longest text a counted string can hold, in encoded bytes.
-  static constexpr size_t kMaxText = 254;
+  static constexpr size_t kMaxText = kMaxCountedText;
 
   explicit LevelDocClass(EditorEnv& env);
   ~LevelDocClass();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/fieldcopy.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/leveldoc.h"
+#include "format/levelsections.h"
 
 bool BaseObjClass::hitTest(int x, int y) const {
   ObjRect b = bounds();
@@ -14,7 +16,7 @@ bool BaseObjClass::hitTest(int x, int y) const {
 }
 
 bool BaseObjClass::write(ByteWriter& out) const {
-  out.u16(0);
+  writeObjectRecord(out, ObjRecordSt{});
   return true;
 }
 
@@ -61,30 +63,42 @@ ObjRect StyleObjClass::bounds() const {
   return {x, y, x + w - 1, y + h - 1};
 }
 
+namespace {
+
+// The record fields of a placed style object and of a box.
+const FieldPair<StyleObjClass, ObjRecordSt, int> kPlacedFields[] = {
+    {&StyleObjClass::definitionIndex, &ObjRecordSt::definition},
+    {&StyleObjClass::x, &ObjRecordSt::x},
+    {&StyleObjClass::y, &ObjRecordSt::y},
+    {&StyleObjClass::flipLeftRight, &ObjRecordSt::flipLR},
+    {&StyleObjClass::flipUpDown, &ObjRecordSt::flipUD},
+    {&StyleObjClass::fake, &ObjRecordSt::fake},
+    {&StyleObjClass::inBack, &ObjRecordSt::drawInBack},
+    {&StyleObjClass::dataNumber, &ObjRecordSt::data},
+};
+const FieldPair<BoxObjClass, ObjRecordSt, int> kBoxFields[] = {
+    {&BoxObjClass::boxType, &ObjRecordSt::boxType}, {&BoxObjClass::left, &ObjRecordSt::left},
+    {&BoxObjClass::top, &ObjRecordSt::top},         {&BoxObjClass::right, &ObjRecordSt::right},
+    {&BoxObjClass::bottom, &ObjRecordSt::bottom},
+};
+
+}  // namespace
+
 bool StyleObjClass::write(ByteWriter& out) const {
   if (!fitsU16(definitionIndex) || !fitsS16(x) || !fitsS16(y) || !fitsU16(dataNumber)) return false;
-  out.u16(1);
-  out.u16(static_cast<uint16_t>(definitionIndex));
-  out.s16(static_cast<int16_t>(x));
-  out.s16(static_cast<int16_t>(y));
-  out.u8(flipLeftRight ? 1 : 0);
-  out.u8(flipUpDown ? 1 : 0);
-  out.u8(fake ? 1 : 0);
-  out.u8(inBack ? 1 : 0);
-  out.u16(static_cast<uint16_t>(dataNumber));
+  ObjRecordSt rec;
+  rec.recordClass = OBJREC_STYLE_OBJECT;
+  copyFieldsTo(kPlacedFields, *this, rec);
+  writeObjectRecord(out, rec);
   return true;
 }
 
 bool StyleObjClass::read(InStream& in) {
-  definitionIndex = in.u16();
-  x = in.s16();
-  y = in.s16();
-  flipLeftRight = in.u8() != 0;
-  flipUpDown = in.u8() != 0;
-  fake = in.u8() != 0;
-  inBack = in.u8() != 0;
-  dataNumber = in.u16();
-  return in.ok();
+  ObjRecordSt rec;
+  rec.definition = in.u16();
+  const bool ok = readPlacedFields(in, rec);
+  copyFieldsFrom(kPlacedFields, *this, rec);
+  return ok;
 }
 
 void StyleObjClass::moveBy(int dx, int dy) {
@@ -112,22 +126,19 @@ void BoxObjClass::drawHighlight(int page, bool highlight) {
 bool BoxObjClass::write(ByteWriter& out) const {
   if (boxType < Metal || boxType > OneWayRight) return false;
   if (!fitsS16(left) || !fitsS16(top) || !fitsS16(right) || !fitsS16(bottom)) return false;
-  out.u16(2);
-  out.u16(static_cast<uint16_t>(boxType));
-  out.s16(static_cast<int16_t>(left));
-  out.s16(static_cast<int16_t>(top));
-  out.s16(static_cast<int16_t>(right));
-  out.s16(static_cast<int16_t>(bottom));
+  ObjRecordSt rec;
+  rec.recordClass = OBJREC_BOX;
+  copyFieldsTo(kBoxFields, *this, rec);
+  writeObjectRecord(out, rec);
   return true;
 }
 
 bool BoxObjClass::read(InStream& in) {
-  boxType = in.u16();
-  left = in.s16();
-  top = in.s16();
-  right = in.s16();
-  bottom = in.s16();
-  return in.ok();
+  ObjRecordSt rec;
+  rec.boxType = in.u16();
+  const bool ok = readBoxFields(in, rec);
+  copyFieldsFrom(kBoxFields, *this, rec);
+  return ok;
 }
 
 void BoxObjClass::fitToLevel() {

@@ -5,6 +5,7 @@
 
 #include "common/bytes.h"
 #include "common/rect.h"
+#include "format/levelsections.h"
 
 struct EditorEnv;
 
@@ -77,7 +78,7 @@ class StyleObjClass : public BaseObjClass {
 
 class BoxObjClass : public BaseObjClass {
  public:
-  enum : int { Metal = 20, OneWayLeft = 21, OneWayRight = 22 };
+  enum : int { Metal = BOX_METAL, OneWayLeft = BOX_ONEWAY_LEFT, OneWayRight = BOX_ONEWAY_RIGHT };
 
   explicit BoxObjClass(EditorEnv& env) : BaseObjClass(env) {}
 

@@ -1,6 +1,7 @@
 #include "editor/document/levelsource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
+#include "format/names.h"
 #include "editor/document/leveldoc.h"
 
 namespace {
@@ -19,29 +21,13 @@ struct Token {
   bool quoted = false;
 };
 
-const char* const kSkillNames[8] = {"climber", "floater", "bomber", "blocker",
-                                    "builder", "basher",  "miner",  "digger"};
-
 // Names of object definitions by kind and subtype.
 std::string definitionName(const ObjectClass& d) {
-  if (d.kind == 2) return "entrance";
-  switch (d.subtype) {
-    case 1: return "exit";
-    case 2: return "water";
-    case 3: return "fire";
-    case 4: return "harmless";
-    case 5: return "death";
-    case 6: return "teleporter";
-    case 7: return "receiver";
-    case 8: return "twowaytele";
-    case 9: return "gravup";
-    case 10: return "gravdown";
-    case 11: return "hint";
-    case 12: return "singletele";
-    case 13: return "splat";
-    case 14: return "nosplat";
-    default: return "";
-  }
+  if (d.kind == OBJ_KIND_WINDOW) return "entrance";
+  std::string name = subtypeName(d.kind, d.subtype);
+  if (name == "unknown") return "";
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 class Builder {
@@ -365,11 +351,11 @@ bool Builder::statement(std::vector<Token>& t) {
     for (size_t i = 1; i + 1 < t.size(); i += 2) {
       std::string s = toLowerAscii(t[i].text);
       if (!s.empty() && s.back() == 's') s.pop_back();
-      auto it = std::find(std::begin(kSkillNames), std::end(kSkillNames), s);
-      if (it == std::end(kSkillNames))
+      auto it = std::find(kSkillWords.begin(), kSkillWords.end(), s);
+      if (it == kSkillWords.end())
         return fail("unknown skill \"" + t[i].text +
                     "\" (climber, floater, bomber, blocker, builder, basher, miner, digger)");
-      if (!number(t[i + 1], 0, 255, level_.skillCounts[it - std::begin(kSkillNames)], "a skill count"))
+      if (!number(t[i + 1], 0, 255, level_.skillCounts[it - kSkillWords.begin()], "a skill count"))
         return false;
     }
     return true;

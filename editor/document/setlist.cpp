@@ -7,19 +7,13 @@
 #include "common/paths.h"
 #include "editor/document/directories.h"
 #include "editor/document/editorenv.h"
+#include "format/levelsections.h"
 
 SetNodeClass::SetNodeClass(const std::string& path, const std::string& resolvedPath) : fileName(path) {
   FileInStream in;
   if (!in.open(resolvedPath)) return;
   LevelPosClass dir;
-  dir.read(in);
-  if (in.ok() && dir.entry[LevelPosClass::Stats] != 0) {
-    in.seek(dir.entry[LevelPosClass::Stats]);
-    if (in.u8() == 1) {
-      std::string n = in.countedString();
-      if (in.ok()) levelName = n;
-    }
-  }
+  if (dir.read(in) && dir.entry[LEV_STATS] != 0 && dir.enter(in, LEV_STATS)) readLevelName(in, levelName);
   if (!in.ok()) levelName = "Invalid File!";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "format/limits.h"
 #include "common/atomicfile.h"
 
 struct EditorEnv;
@@ -50,7 +51,7 @@ class SetOutput {
 class SetListClass {
  public:
   static constexpr uint8_t kFileVersion = 2;
-  static constexpr size_t kMaxText = 254;
+  static constexpr size_t kMaxText = kMaxCountedText;
 
   explicit SetListClass(EditorEnv& env);
   ~SetListClass();

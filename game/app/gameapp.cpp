@@ -58,7 +58,7 @@ int startLevel(const std::string& fileName, int levelNumber) {
   // A retry of the same level keeps the last attempt's replay.
   if (!sameLevel && G.replay) G.replay->hasRecording = 0;
   if (!G.set->openSet(fileName)) return 0;
-  return G.set->loadLevel(levelNumber, *G.level, *G.levelStyle, *G.playing) ? 1 : 0;
+  return loadLevelForPlay(*G.set, levelNumber, *G.level, *G.levelStyle, *G.playing) ? 1 : 0;
 }
 
 void destroyGameObjects() {

@@ -17,14 +17,12 @@
 #include "game/data/level.h"
 #include "game/data/set.h"
 #include "game/data/style.h"
+#include "format/names.h"
 #include "game/media/graphics.h"
 #include "game/process/playing.h"
 #include "game/process/update.h"
 
 namespace {
-
-const char* const kSkillNames[8] = {"climber", "floater", "bomber", "blocker",
-                                    "builder", "basher",  "miner",  "digger"};
 
 bool parseInt(std::string_view s, int& out) {
   if (s.empty()) return false;
@@ -80,7 +78,7 @@ int skillIndex(std::string_view name) {
   int n = 0;
   if (parseInt(name, n)) return n >= 0 && n <= 7 ? n : -1;
   for (int i = 0; i < 8; ++i) {
-    std::string_view k = kSkillNames[i];
+    std::string_view k = kSkillWords[static_cast<size_t>(i)];
     if (k.size() == name.size() &&
         std::equal(k.begin(), k.end(), name.begin(), [](char a, char b) { return a == (b | 0x20); }))
       return i;
@@ -88,7 +86,7 @@ int skillIndex(std::string_view name) {
   return -1;
 }
 
-const char* skillName(int skill) { return skill >= 0 && skill <= 7 ? kSkillNames[skill] : "none"; }
+const char* skillName(int skill) { return skill >= 0 && skill <= 7 ? kSkillWords[static_cast<size_t>(skill)] : "none"; }
 
 const char* behaviourName(int type) {
   switch (type) {
@@ -370,4 +368,9 @@ std::string HeadlessPlay::traceLines() const {
     out += p->gravityDown ? " 1\n" : " -1\n";
   }
   return out;
+}
+
+bool gameLoadsLevel(const std::string& path, std::string& reason, const std::string& stylesFolder) {
+  HeadlessPlay game;
+  return game.load(path, 1, reason, stylesFolder);
 }

@@ -135,3 +135,8 @@ class HeadlessPlay {
   size_t nextAction_ = 0;
   std::vector<RefusedAction> refused_;
 };
+
+// Whether the game loads level 1 of the file at path with the styles of
+// stylesFolder; the reason when it does not (the editor's check of the
+// levels it packs into a set).
+bool gameLoadsLevel(const std::string& path, std::string& reason, const std::string& stylesFolder);

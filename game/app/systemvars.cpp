@@ -47,16 +47,18 @@ SystemVars::~SystemVars() {
 bool SystemVars::parseSettings(const std::vector<uint8_t>& b) {
   // The whole record must be present: version, eight ints, a counted name with
   // its terminating zero inside the counted bytes.
-  if (b.size() < 35 || b[0] != kSettingsVersion) return false;
-  size_t n = b[33];
-  if (n < 1 || b.size() < 34 + n) return false;
+  MemInStream in(b.data(), b.size());
+  const uint8_t version = in.u8();
+  int32_t v[8];
+  for (int32_t& x : v) x = in.s32();
+  const size_t n = in.u8();
+  char name[256];
+  if (!in.ok() || version != kSettingsVersion || n < 1 || !in.read(name, n)) return false;
   size_t len = 0;
-  while (len < n && b[34 + len] != 0) ++len;
+  while (len < n && name[len] != 0) ++len;
   if (len == n) return false;  // no terminating zero
-  auto i32 = [&](size_t off) { return static_cast<int32_t>(loadU32(&b[off])); };
-  auto flag = [](int v, int def) { return (v == 0 || v == 1) ? v : def; };
-  int fd = i32(1), bm = i32(5), mu = i32(9), so = i32(13), vs = i32(17), ss = i32(21),
-      ff = i32(25), fe = i32(29);
+  auto flag = [](int x, int def) { return (x == 0 || x == 1) ? x : def; };
+  const int fd = v[0], bm = v[1], mu = v[2], so = v[3], vs = v[4], ss = v[5], ff = v[6], fe = v[7];
   // Values out of range keep their defaults; the rest of the file still counts.
   if (fd == 1 || fd == 2) frameDivisor = fd;
   if (bm >= 2 && bm <= 7) bufferMode = bm;
@@ -66,7 +68,7 @@ bool SystemVars::parseSettings(const std::vector<uint8_t>& b) {
   if (ss == 2 || ss == 3) scrollSpeed = ss;
   fasterFade = flag(ff, fasterFade);
   fadeEffects = flag(fe, fadeEffects);
-  if (len <= kMaxUserName) userName.assign(reinterpret_cast<const char*>(&b[34]), len);
+  if (len <= kMaxUserName) userName.assign(name, len);
   return true;
 }
 

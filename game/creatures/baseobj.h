@@ -5,49 +5,14 @@
 #include <cstdint>
 
 #include "common/bytes.h"
+#include "format/levelsections.h"
 
 class LevelCl;
 class PlayingCl;
 class PibbetProcCl;
 
-// Object record classes of a level's Objects section.
-enum : int { OBJREC_END = 0, OBJREC_STYLE_OBJECT = 1, OBJREC_BOX = 2 };
-// Box types, and the category of box objects.
-enum : int { BOX_METAL = 20, BOX_ONEWAY_LEFT = 21, BOX_ONEWAY_RIGHT = 22, OBJ_CATEGORY_BOX = 23 };
-
-// The fields of one object record as stored in a level.
-struct ObjRecordSt {
-  int recordClass = 0;
-  // Style objects.
-  int definition = 0;
-  int x = 0, y = 0;
-  int flipLR = 0, flipUD = 0, fake = 0, drawInBack = 0;  // 0 or 1
-  int data = 0;
-  // Boxes: type and rectangle, right and bottom included.
-  int boxType = 0;
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// Reads what follows the definition index of a style object record.
-inline bool readPlacedFields(InStream& in, ObjRecordSt& rec) {
-  rec.x = in.s16();
-  rec.y = in.s16();
-  rec.flipLR = in.u8() != 0;
-  rec.flipUD = in.u8() != 0;
-  rec.fake = in.u8() != 0;
-  rec.drawInBack = in.u8() != 0;
-  rec.data = in.u16();
-  return in.ok();
-}
-
-// Reads the rectangle that follows a box type.
-inline bool readBoxFields(InStream& in, ObjRecordSt& rec) {
-  rec.left = in.s16();
-  rec.top = in.s16();
-  rec.right = in.s16();
-  rec.bottom = in.s16();
-  return in.ok();
-}
+// The category of box objects.
+enum : int { OBJ_CATEGORY_BOX = 23 };
 
 class BaseObjCl {
  public:

@@ -12,6 +12,7 @@
 
 #include "common/bytes.h"
 #include "common/rect.h"
+#include "format/limits.h"
 #include "game/data/levelstats.h"
 #include "game/data/sprites.h"
 
@@ -41,9 +42,6 @@ enum : int {
   CARVE_HIT_METAL = 1,
   CARVE_HIT_ONEWAY = 2,
 };
-
-// Level size limits.
-enum : int { LEVEL_MIN_WIDTH = 320, LEVEL_MIN_HEIGHT = 200, LEVEL_MAX_SIDE = 1500, MAP_MAX_SIDE = 300 };
 
 // Receives the pixels a carve removes (debris particles).
 class TerrainRemovalListener {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/bytes.h"
+#include "format/levelsections.h"
 #include "game/data/levelpos.h"
 
 class HighScoreCl {
@@ -21,7 +22,7 @@ class HighScoreCl {
 
 class LevelStatsCl {
  public:
-  static constexpr int kMaxHints = 50;
+  static constexpr int kMaxHints = ::kMaxHints;
 
   HighScoreCl mostSaved;
   HighScoreCl fastestTime;

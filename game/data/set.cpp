@@ -1,18 +1,15 @@
 #include "game/data/set.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <cstring>
 
-#include "common/imagecodec.h"
 #include "common/paths.h"
+#include "format/limits.h"
+#include "format/setdir.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"
 #include "game/data/level.h"
 #include "game/data/style.h"
 #include "game/media/graphics.h"
-#include "game/process/playing.h"
 
 void SetCl::reset() {
   closeStream();
@@ -63,25 +60,16 @@ bool SetCl::openSet(const std::string& name) {
   }
 
   if (isSet) {
-    const uint64_t header = stream.u32();
-    if (!stream.ok() || header >= stream.size() || !stream.seek(header)) {
+    SetDirectory dir;
+    if (!dir.read(stream)) {
       reset();
       return false;
     }
-    title = stream.countedString();
-    const int n = stream.u16();
-    // Every level position must fit in the rest of the file.
-    if (!stream.ok() || static_cast<uint64_t>(n) * 4 > stream.remaining()) {
-      reset();
-      return false;
-    }
-    directories.assign(static_cast<size_t>(n), LevelPosCl{});
-    count = n;
-    for (int i = 0; i < n; ++i) {
-      const uint64_t position = stream.u32();
-      const uint64_t back = stream.tell();
-      if (!stream.ok() || position >= stream.size() || !stream.seek(position) ||
-          !directories[static_cast<size_t>(i)].readDirectory(stream) || !stream.seek(back)) {
+    title = dir.title;
+    directories.assign(dir.positions.size(), LevelPosCl{});
+    count = static_cast<int>(dir.positions.size());
+    for (size_t i = 0; i < dir.positions.size(); ++i) {
+      if (!directories[i].readAt(stream, dir.positions[i])) {
         reset();
         return false;
       }
@@ -90,7 +78,7 @@ bool SetCl::openSet(const std::string& name) {
     title = "Untitled";
     directories.assign(1, LevelPosCl{});
     count = 1;
-    if (!stream.seek(0) || !directories[0].readDirectory(stream)) {
+    if (!directories[0].readAt(stream, 0)) {
       reset();
       return false;
     }
@@ -120,35 +108,18 @@ bool SetCl::beginRead(bool& opened) {
 
 bool SetCl::enterSection(int number, int entry) {
   const LevelPosCl* d = directory(number);
-  if (!d || !stream.seek(static_cast<uint64_t>((*d)[entry]))) return false;
-  return stream.u8() == 1 && stream.ok();
+  return d && d->enter(stream, entry);
 }
 
-bool SetCl::headerSection(int number) {
-  return enterSection(number, LEV_HEADER) && stream.countedString() == kLevelHeaderText && stream.ok();
-}
+bool SetCl::headerSection(int number) { return enterSection(number, LEV_HEADER) && readHeaderSection(stream); }
 
 bool SetCl::styleNameSection(int number, std::string& name) {
-  if (!enterSection(number, LEV_STYLE)) return false;
-  std::string n = stream.countedString();
-  stream.u16();
-  stream.u16();
-  if (!stream.ok()) return false;
-  name = std::move(n);
-  return true;
+  return enterSection(number, LEV_STYLE) && readStyleSection(stream, name);
 }
 
-bool SetCl::toolsSection(int number, std::array<int, 8>& counts) {
+bool SetCl::toolsSection(int number, std::array<int, kSkillCount>& counts) {
   counts.fill(0);
-  if (!enterSection(number, LEV_TOOLS)) return false;
-  const int pairs = stream.u8();
-  for (int i = 0; i < pairs && stream.ok(); ++i) {
-    const int skill = stream.u8();
-    const int uses = stream.u8();
-    // Indices above 7 are not part of the format.
-    if (stream.ok() && skill <= 7) counts[static_cast<size_t>(skill)] = uses;
-  }
-  return stream.ok();
+  return enterSection(number, LEV_TOOLS) && readToolsSection(stream, counts);
 }
 
 bool SetCl::mapSection(int number, MapRecordSt& map, bool withLiveCopy) {
@@ -183,14 +154,8 @@ bool SetCl::terrainSection(int number, LevelCl& level) {
   ImageRecordHeader h;
   // The terrain has the level's own size, which lies in the limits.
   if (!readImageRecordHeader(stream, h, LEVEL_MAX_SIDE) || h.width < LEVEL_MIN_WIDTH ||
-      h.height < LEVEL_MIN_HEIGHT || h.width != level.stats.width || h.height != level.stats.height)
-    return fail();
-  packed_.resize(h.compressed);
-  runs_.resize(std::max<size_t>(h.uncompressed, 1));
-  uLongf inflated = h.uncompressed;
-  if (!stream.read(packed_.data(), packed_.size()) ||
-      uncompress(runs_.data(), &inflated, packed_.data(), static_cast<uLong>(packed_.size())) != Z_OK ||
-      inflated != h.uncompressed)
+      h.height < LEVEL_MIN_HEIGHT || h.width != level.stats.width || h.height != level.stats.height ||
+      !terrainDecoder_.inflateBody(stream, h))
     return fail();
 
   int w = 0, hgt = 0;
@@ -200,13 +165,7 @@ bool SetCl::terrainSection(int number, LevelCl& level) {
     page = G.gfx->createPage(h.width, h.height, -2);
     if (page < 0) return fail();
   }
-  Page& terrain = *G.gfx->page(page);
-  const uint16_t background = G.gfx->is555() ? convert565to555(h.background) : h.background;
-  if (background == 0)  // what level images use
-    std::memset(terrain.pixels.data(), 0, terrain.pixels.size() * sizeof(uint16_t));
-  else
-    std::fill(terrain.pixels.begin(), terrain.pixels.end(), background);
-  if (!decodeRunRecords(runs_.data(), h.uncompressed, G.gfx->is555(), terrain)) return fail();
+  if (!terrainDecoder_.drawBody(h, G.gfx->is555(), *G.gfx->page(page))) return fail();
   if (!level.setTerrainPage(page)) {
     page = -1;  // freed by the level
     return fail();
@@ -253,7 +212,7 @@ bool SetCl::readStats(std::span<LevelStatsCl> stats, int first, int last) {
   return ok;
 }
 
-bool SetCl::readTools(int number, std::array<int, 8>& counts) {
+bool SetCl::readTools(int number, std::array<int, kSkillCount>& counts) {
   bool opened;
   if (!beginRead(opened)) return false;
   const bool ok = toolsSection(number, counts);
@@ -293,21 +252,9 @@ bool SetCl::readObjectRecords(int number, std::vector<ObjRecordSt>& records) {
   bool ok = enterSection(number, LEV_OBJECTS);
   while (ok) {
     ObjRecordSt rec;
-    rec.recordClass = stream.u16();
-    if (!stream.ok()) {
-      ok = false;
-    } else if (rec.recordClass == OBJREC_END) {
-      break;
-    } else if (rec.recordClass == OBJREC_STYLE_OBJECT) {
-      rec.definition = stream.u16();
-      ok = readPlacedFields(stream, rec);
-    } else if (rec.recordClass == OBJREC_BOX) {
-      rec.boxType = stream.u16();
-      ok = readBoxFields(stream, rec);
-    } else {
-      ok = false;
-    }
-    if (ok) records.push_back(rec);
+    ok = readObjectRecord(stream, rec);
+    if (!ok || rec.recordClass == OBJREC_END) break;
+    records.push_back(rec);
   }
   endRead(opened);
   return ok;
@@ -315,7 +262,7 @@ bool SetCl::readObjectRecords(int number, std::vector<ObjRecordSt>& records) {
 
 // ---- loading a level -------------------------------------------------------
 
-bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play) {
+bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle) {
   if (!valid || number < 1 || number > count || !openStream()) return false;
 
   bool ok = headerSection(number) && readStyle(number, levelStyle);
@@ -346,13 +293,11 @@ bool SetCl::loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl
   }
 
   if (!level.buildEffectTable(levelStyle) || !level.buildMusicTable(levelStyle)) return false;
-  play.resetForLevel(level);
   level.setSpritesLoaded(1);
   if (!readObjects(number, level)) {
     level.setSpritesLoaded(0);
     return false;
   }
-  level.attachObjects(play);
   level.setTitle = title;
   level.levelNumber = number;
   level.spritesFile = fileKey;

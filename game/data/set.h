@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "game/creatures/baseobj.h"
+#include "format/imagerecord.h"
+#include "format/levelsections.h"
 #include "game/data/levelpos.h"
 #include "game/data/levelstats.h"
 
 class LevelCl;
 class StyleCl;
-class PlayingCl;
 struct MapRecordSt;
-
-// The identification text of level (and style) files.
-inline constexpr const char* kLevelHeaderText = "Frugon Mimblet Level Editor";
 
 class SetCl {
  public:
@@ -44,8 +41,9 @@ class SetCl {
   const std::string& openedPath() const { return path; }
 
   // Loads level number (1..levelCount) into level with its style bound to
-  // levelStyle, resets the play state and creates the level's objects.
-  bool loadLevel(int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play);
+  // levelStyle, its sprite sets, effect and music tables, and its objects
+  // created (not yet attached to a play state).
+  bool loadLevel(int number, LevelCl& level, StyleCl& levelStyle);
 
   // Section readers of level number; each opens the stream when it is closed
   // and then closes it again.
@@ -55,7 +53,7 @@ class SetCl {
   // Reads the Stats sections of levels first..last into consecutive records.
   bool readStats(std::span<LevelStatsCl> stats, int first, int last);
   bool readStats(LevelStatsCl& stats, int number) { return readStats(std::span(&stats, 1), number, number); }
-  bool readTools(int number, std::array<int, 8>& counts);
+  bool readTools(int number, std::array<int, kSkillCount>& counts);
   bool readMap(int number, MapRecordSt& map, bool withLiveCopy);
   bool readTerrain(int number, LevelCl& level);
   bool readObjects(int number, LevelCl& level);
@@ -85,13 +83,13 @@ class SetCl {
   bool enterSection(int number, int entry);
   bool headerSection(int number);
   bool styleNameSection(int number, std::string& name);
-  bool toolsSection(int number, std::array<int, 8>& counts);
+  bool toolsSection(int number, std::array<int, kSkillCount>& counts);
   bool mapSection(int number, MapRecordSt& map, bool withLiveCopy);
   bool terrainSection(int number, LevelCl& level);
 
   int count = 0;
   std::string path;
   // Terrain decoding buffers, kept between loads.
-  std::vector<uint8_t> packed_, runs_;
+  ImageRecordDecoder terrainDecoder_;
   std::string folderOverride;
 };

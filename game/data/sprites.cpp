@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "format/limits.h"
+#include "format/spritetable.h"
 #include "game/app/globals.h"
 #include "game/media/graphics.h"
 
@@ -19,23 +21,10 @@ void SpriteCl::drawSprite(int destPage, Point position, int flags) const {
   G.gfx->blit(destPage, &dst, pageIndex, &src, flags & 0xFF);
 }
 
-int StyObjCl::defaultSound(int k, int sub) {
-  if (k == OBJ_KIND_WINDOW) return 6;
-  switch (sub) {
-    case 1: return 2;
-    case 2: return 13;
-    case 3: return 18;
-    case 6: case 8: return k == OBJ_KIND_ACTIVATE ? 25 : 0;
-    case 9: case 10: return 26;
-    case 13: return 8;
-    default: return 0;
-  }
-}
-
 void StyObjCl::setKind(int k, int sub) {
   kind = k;
   subtype = sub;
-  sound = defaultSound(k, sub);
+  sound = defaultObjectSound(k, sub);
 }
 
 void SpriteSetCl::wrapPage(int page, int maxSprites) {
@@ -92,96 +81,40 @@ bool SpriteSetCl::readImage(InStream& in) {
 bool SpriteSetCl::readSprites(InStream& in) {
   sprites.clear();
   spriteCount = 0;
-  uint8_t version = in.u8();
-  uint16_t count = in.u16();
-  if (!in.ok() || version != 1 || count == 0) return false;
-  // Each entry takes 10 bytes: a count the data cannot hold is refused before
-  // anything is allocated.
-  if (uint64_t{count} * 10 > in.remaining()) return false;
-  sprites.assign(count, SpriteCl{});
-  for (int i = 0; i < count; ++i) {
-    int index = in.u16();
-    int l = in.u16(), t = in.u16(), r = in.u16(), b = in.u16();
-    if (!in.ok() || index >= count) {
-      sprites.clear();
-      return false;
-    }
-    // Rectangles are clamped to the sheet, so drawing and carving never read
-    // outside it; a rectangle off the sheet or inverted becomes empty.
-    l = std::min(l, sheetWidth);
-    t = std::min(t, sheetHeight);
-    r = std::clamp(r, l, sheetWidth);
-    b = std::clamp(b, t, sheetHeight);
-    SpriteCl& s = sprites[static_cast<size_t>(index)];
-    s.setPage(pageIndex);
-    s.setRect(l, t, r, b);
-    s.setHotspot(0, 0);
+  std::vector<SpriteRect> rects;
+  if (!readSpriteTable(in, sheetWidth, sheetHeight, rects)) return false;
+  sprites.assign(rects.size(), SpriteCl{});
+  for (size_t i = 0; i < rects.size(); ++i) {
+    sprites[i].setPage(pageIndex);
+    sprites[i].setRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
   }
-  spriteCount = count;
+  spriteCount = static_cast<int>(rects.size());
   return true;
 }
 
 bool SpriteSetCl::readObjects(InStream& in) {
   objects.clear();
   objectCount = 0;
-  uint8_t version = in.u8();
-  int records = in.u16();
-  int definitions = in.u16();
-  if (!in.ok() || version != 1) return false;
-  objects.assign(static_cast<size_t>(definitions), StyObjCl{});
-  objectCount = definitions;
-  int next = 0;
-  for (int i = 0; i < records; ++i) {
-    int type = in.u8();
-    if (type == 1 || type == 2) {
-      int first = in.u16(), last = in.u16();
-      int x = in.s16(), y = in.s16();
-      if (!in.ok()) break;
-      if (type == 1) {
-        // Only sprites that exist take the hotspot.
-        for (int k = first; k <= std::min(last, spriteCount - 1); ++k)
-          sprites[static_cast<size_t>(k)].setHotspot(x, y);
-      } else if (next < definitions) {
-        StyObjCl& o = objects[static_cast<size_t>(next)];
-        o.setKind(OBJ_KIND_WINDOW, 0);
-        o.firstFrame = first;
-        o.lastFrame = last;
-        o.point[0] = x;
-        o.point[1] = y;
-      }
-      if (type == 2) ++next;
-    } else if (type == 3 || type == 4) {
-      int subtype = in.u8();
-      int first = in.u16(), last = in.u16();
-      int area[4];
-      for (int& v : area) v = in.s16();
-      int x = in.s16(), y = in.s16();
-      int sound = in.u8();
-      if (!in.ok()) break;
-      if (next < definitions) {
-        StyObjCl& o = objects[static_cast<size_t>(next)];
-        o.setKind(type, subtype);
-        o.firstFrame = first;
-        o.lastFrame = last;
-        std::copy(area, area + 4, o.area);
-        o.point[0] = x;
-        o.point[1] = y;
-        if (sound != 0) o.sound = sound;
-      }
-      ++next;
-    } else if (type == 20) {
-      in.u16();
-      in.u16();
-      if (!in.ok()) break;
-    } else {
-      in.fail();
-      break;
-    }
+  SheetObjectTable table;
+  const bool ok = readObjectTable(in, table);
+  // Hotspots apply to the sprites already read, also when a later record fails.
+  for (const SpriteRangeMark& m : table.hotspots)
+    forMarkedSprites(m, spriteCount, [&](int k) { sprites[static_cast<size_t>(k)].setHotspot(m.x, m.y); });
+  if (!ok) return false;
+  objects.assign(static_cast<size_t>(table.declared), StyObjCl{});
+  objectCount = table.declared;
+  for (size_t i = 0; i < table.definitions.size(); ++i) {
+    const ObjectDefinition& d = table.definitions[i];
+    StyObjCl& o = objects[i];
+    o.setKind(d.kind, d.subtype);
+    o.firstFrame = d.first;
+    o.lastFrame = d.last;
+    std::copy(d.area, d.area + 4, o.area);
+    o.point[0] = d.x;
+    o.point[1] = d.y;
+    if (d.sound != 0) o.sound = d.sound;
   }
-  if (in.ok()) return true;
-  objects.clear();
-  objectCount = 0;
-  return false;
+  return true;
 }
 
 bool SpriteSetCl::detectSprites(int maxSprites) {
@@ -196,39 +129,19 @@ bool SpriteSetCl::detectSprites(int maxSprites) {
   sprites.assign(static_cast<size_t>(maxSprites), SpriteCl{});
   spriteCount = maxSprites;
   G.gfx->lock(copy);
-  uint16_t* px = G.gfx->lockedPage() == copy ? G.gfx->lockedPixels() : nullptr;
-  if (!px) {
+  Page* page = G.gfx->lockedPage() == copy && G.gfx->lockedPixels() ? G.gfx->page(copy) : nullptr;
+  if (!page) {
     G.gfx->freePage(copy);
     release();
     return false;
   }
-  const int pitch = G.gfx->lockedPitch();
-  int width = 0, height = 0;
-  G.gfx->pageSize(copy, width, height);
-  auto at = [&](int x, int y) -> uint16_t& { return px[static_cast<size_t>(y) * pitch + x]; };
-  const uint16_t key = at(0, 0);
-  int found = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width;) {
-      if (at(x, y) == key) {
-        ++x;
-        continue;
-      }
-      int right = x;
-      while (right < width && at(right, y) != key) ++right;
-      int bottom = y;
-      while (bottom < height && at(x, bottom) != key) ++bottom;
-      if (found < maxSprites) {
-        SpriteCl& s = sprites[static_cast<size_t>(found)];
-        s.setPage(pageIndex);
-        s.setRect(x, y, right, bottom);
-        s.setHotspot(0, 0);
-      }
-      // Erased on the copy so its pixels are not found again.
-      for (int yy = y; yy < bottom; ++yy) std::fill(&at(x, yy), &at(x, yy) + (right - x), key);
-      ++found;
-      x = right + 1;
-    }
+  // Sprites are found on the copy, which the scan erases as it goes.
+  std::vector<SpriteRect> found = scanSprites(*page, static_cast<size_t>(maxSprites));
+  for (size_t i = 0; i < found.size(); ++i) {
+    SpriteCl& s = sprites[i];
+    s.setPage(pageIndex);
+    s.setRect(found[i].left, found[i].top, found[i].right, found[i].bottom);
+    s.setHotspot(0, 0);
   }
   G.gfx->unlock();
   G.gfx->freePage(copy);

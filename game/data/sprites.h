@@ -6,6 +6,8 @@
 
 #include "common/bytes.h"
 #include "common/rect.h"
+#include "format/names.h"
+#include "format/objecttable.h"
 
 // Drawing flags of sprites: 1 mirror left-right, 2 mirror up-down,
 // 4 transparent, 8 place as if mirrored up-down without mirroring.
@@ -40,22 +42,18 @@ class SpriteCl {
   void drawSprite(int destPage, Point position, int flags) const;
 };
 
-// Object kinds of definitions.
-enum : int { OBJ_KIND_WINDOW = 2, OBJ_KIND_ACTIVATE = 3, OBJ_KIND_CONSTANT = 4 };
-
 class StyObjCl {
  public:
   int firstFrame = -1, lastFrame = -1;
   int kind = 0;
   int subtype = 0;
-  int area[4] = {0, 0, 0, 0};  // rectangle, or circle (x, y, radius, -9999)
+  int area[4] = {0, 0, 0, 0};  // rectangle, or circle (x, y, radius, kCircleMark)
   int point[2] = {0, 0};
   int sound = 0;
 
   // Sets kind and subtype and the kind's default sound.
   void setKind(int k, int sub);
-  bool isCircle() const { return area[3] == -9999; }
-  static int defaultSound(int kind, int subtype);
+  bool isCircle() const { return area[3] == kCircleMark; }
 };
 
 class SpriteSetCl {
@@ -78,9 +76,6 @@ class SpriteSetCl {
   // Frees the page, the sprites and the objects.
   void release();
   void setColorKey(int low, int high);
-
-  // Sheets and images are at most this many pixels wide and high.
-  static constexpr int kMaxSheetSide = 4096;
 
   bool readImage(InStream& in);
   bool readSprites(InStream& in);

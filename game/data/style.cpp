@@ -51,7 +51,7 @@ void StyleCl::closeStream() {
 void StyleCl::reset() {
   closeStream();
   path.clear();
-  directory.fill(0);
+  directory.clear();
   for (EffectCl& e : effects) e.release();
   for (MusicCl& m : music) m.clear();
   valid = 0;
@@ -59,13 +59,9 @@ void StyleCl::reset() {
 
 bool StyleCl::readDirectory() {
   stream.clearError();
-  stream.seek(0);
-  directory[STY_DIR_SELF] = stream.u32();
-  stream.seek(directory[STY_DIR_SELF]);
-  for (uint32_t& entry : directory) entry = stream.u32();
-  if (stream.ok()) return true;
+  if (directory.read(stream)) return true;
   // A directory that could not be read whole is not kept.
-  directory.fill(0);
+  directory.clear();
   return false;
 }
 
@@ -101,23 +97,19 @@ bool StyleCl::loadSpriteSetOnChain(SpriteSetCl& set, int sectionType, int imageN
     case STY_IMAGES: entry = STY_DIR_IMAGES; break;
     default: break;
   }
-  if (entry >= 0 && ensureDirectory() && directory[static_cast<size_t>(entry)] != 0 &&
-      stream.seek(directory[static_cast<size_t>(entry)])) {
+  if (entry >= 0 && ensureDirectory() && directory.seek(stream, entry)) {
+    int form = 0;
+    std::string name;
     if (sectionType == STY_IMAGES) {
       ok = loadImageEntry(set, imageNumber);
-    } else {
-      uint8_t form = stream.u8();
-      if (stream.ok() && form == 1) {
+    } else if (readSpriteSetHead(stream, form, name)) {
+      if (form == SET_FORM_INLINE) {
         ok = set.readImage(stream) && set.readSprites(stream) && set.readObjects(stream);
-      } else if (stream.ok() && form == 2) {
-        std::string name = stream.countedString();
-        if (stream.ok()) {
-          StyleCl linked;
-          chain.push_back(self);
-          ok = linked.open(name, 0) &&
-               linked.loadSpriteSetOnChain(set, sectionType, imageNumber, chain);
-          chain.pop_back();
-        }
+      } else if (form == SET_FORM_LINK) {
+        StyleCl linked;
+        chain.push_back(self);
+        ok = linked.open(name, 0) && linked.loadSpriteSetOnChain(set, sectionType, imageNumber, chain);
+        chain.pop_back();
       }
     }
   }
@@ -126,53 +118,31 @@ bool StyleCl::loadSpriteSetOnChain(SpriteSetCl& set, int sectionType, int imageN
 }
 
 bool StyleCl::loadImageEntry(SpriteSetCl& set, int imageNumber) {
-  uint8_t version = stream.u8();
-  int count = stream.u8();
-  if (!stream.ok() || version != 1) return false;
-  for (int i = 0; i < count; ++i) {
-    int number = stream.u8();
-    if (!stream.ok()) return false;
-    if (number == imageNumber) return set.readImage(stream);
-    // Skip the image record: its compressed length lies 7 bytes in, and the
-    // uncompressed length and the data follow it.
-    uint64_t p = stream.tell();
-    stream.seek(p + 7);
-    uint32_t c = stream.u32();
-    if (!stream.skip(uint64_t{c} + 4)) return false;
-  }
+  std::vector<FileListEntry> entries;
+  if (!readFileList(stream, ListRecord::Image, entries)) return false;
+  // The first entry of the number in file order wins.
+  for (const FileListEntry& e : entries)
+    if (e.number == imageNumber) return stream.seek(e.start) && set.readImage(stream);
   return false;
 }
 
-void StyleCl::readMediaSection(uint32_t offset, bool sounds) {
+void StyleCl::readMediaSection(int entry, bool sounds) {
   stream.clearError();
-  if (!stream.seek(offset)) return;
-  uint8_t version = stream.u8();
-  if (!stream.ok() || version != 1) return;
-  int count = stream.u8();
-  for (int i = 0; i < count && stream.ok(); ++i) {
-    int n = stream.u8();
-    if (!stream.ok()) return;
-    uint64_t p = stream.tell();
-    bool wanted = n <= kMaxNumber;
-    if (wanted) {
-      if (sounds) {
-        EffectCl& e = effects[static_cast<size_t>(n)];
-        if (!e.load(stream, path)) e.release();
-        // The walk goes on from the entry's own lengths, wherever the
-        // effect's reading stopped.
-        stream.clearError();
-      } else {
-        MusicCl& m = music[static_cast<size_t>(n)];
-        if (!m.set(path, p)) m.clear();
-      }
+  std::vector<FileListEntry> entries;
+  if (!directory.seek(stream, entry) || !readFileList(stream, ListRecord::Packed, entries)) return;
+  for (const FileListEntry& e : entries) {
+    if (e.number > kMaxMediaNumber) continue;
+    if (sounds) {
+      EffectCl& effect = effects[static_cast<size_t>(e.number)];
+      stream.clearError();
+      if (!stream.seek(e.start) || !effect.load(stream, path)) effect.release();
+    } else {
+      // A music record that runs past the file can never be played.
+      MusicCl& m = music[static_cast<size_t>(e.number)];
+      if (!e.whole || !m.set(path, e.start)) m.clear();
     }
-    // Skip the sound record: u8 version, u32 C, u32 U, C bytes.
-    stream.seek(p + 1);
-    uint32_t c = stream.u32();
-    stream.skip(uint64_t{c} + 4);
-    // A music record that runs past the file can never be played.
-    if (!stream.ok() && wanted && !sounds) music[static_cast<size_t>(n)].clear();
   }
+  stream.clearError();
 }
 
 bool StyleCl::loadMedia() {
@@ -182,8 +152,8 @@ bool StyleCl::loadMedia() {
   // Broken entries only leave their numbers empty; the sprite loads report a
   // file that is broken as a whole.
   if (ensureDirectory()) {
-    if (directory[STY_DIR_MUSIC] != 0) readMediaSection(directory[STY_DIR_MUSIC], false);
-    if (directory[STY_DIR_SOUNDS] != 0) readMediaSection(directory[STY_DIR_SOUNDS], true);
+    if (directory.has(STY_DIR_MUSIC)) readMediaSection(STY_DIR_MUSIC, false);
+    if (directory.has(STY_DIR_SOUNDS)) readMediaSection(STY_DIR_SOUNDS, true);
   }
   if (!wasOpen) closeStream();
   return true;
@@ -195,11 +165,7 @@ std::string StyleCl::readText(int entry) {
   bool wasOpen = streamOpen != 0;
   if (!openStream()) return kError;
   std::string text = kError;
-  if (ensureDirectory() && directory[static_cast<size_t>(entry)] != 0 &&
-      stream.seek(directory[static_cast<size_t>(entry)])) {
-    std::string t = stream.countedString();
-    if (stream.ok()) text = std::move(t);
-  }
+  if (ensureDirectory()) readTextSection(stream, directory, entry, text);
   if (!wasOpen) closeStream();
   return text;
 }
@@ -208,12 +174,12 @@ std::string StyleCl::headerText() { return readText(STY_DIR_HEADER); }
 std::string StyleCl::styleName() { return readText(STY_DIR_STYLE); }
 std::string StyleCl::authorName() { return readText(STY_DIR_AUTHOR); }
 
-void StyleCl::collectEffects(std::array<EffectCl*, 41>& table) {
+void StyleCl::collectEffects(std::array<EffectCl*, kMediaSlots>& table) {
   for (size_t n = 0; n < effects.size(); ++n)
     if (effects[n].loaded) table[n] = &effects[n];
 }
 
-void StyleCl::collectMusic(std::array<MusicCl*, 41>& table) {
+void StyleCl::collectMusic(std::array<MusicCl*, kMediaSlots>& table) {
   for (size_t n = 0; n < music.size(); ++n)
     if (music[n].loaded) table[n] = &music[n];
 }

@@ -7,27 +7,14 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "format/limits.h"
+#include "format/styledir.h"
 #include "game/data/sprites.h"
 #include "game/media/music.h"
 #include "game/media/sound.h"
 
 // Section numbers of loadSpriteSet.
 enum : int { STY_STANDARDS = 0, STY_PIBBETS = 3, STY_OBJECTS = 4, STY_IMAGES = 6 };
-
-// Directory entries.
-enum : int {
-  STY_DIR_HEADER = 0,
-  STY_DIR_STYLE = 1,
-  STY_DIR_AUTHOR = 2,
-  STY_DIR_STANDARDS = 3,
-  STY_DIR_PIBBETS = 6,
-  STY_DIR_OBJECTS = 7,
-  STY_DIR_SELF = 9,
-  STY_DIR_MUSIC = 10,
-  STY_DIR_SOUNDS = 11,
-  STY_DIR_IMAGES = 12,
-  STY_DIR_COUNT = 14,
-};
 
 class StyleCl {
  public:
@@ -51,19 +38,18 @@ class StyleCl {
   std::string headerText();
   std::string styleName();
   std::string authorName();
-  void collectEffects(std::array<EffectCl*, 41>& table);
-  void collectMusic(std::array<MusicCl*, 41>& table);
+  void collectEffects(std::array<EffectCl*, kMediaSlots>& table);
+  void collectMusic(std::array<MusicCl*, kMediaSlots>& table);
 
   static constexpr int kMaxLinks = 8;
-  static constexpr int kMaxNumber = 40;
 
   int valid = 0;
   std::string path;
-  std::array<uint32_t, STY_DIR_COUNT> directory{};
+  StyleDirectory directory;
   int streamOpen = 0;
   FileInStream stream;
-  std::array<EffectCl, 41> effects;
-  std::array<MusicCl, 41> music;
+  std::array<EffectCl, kMediaSlots> effects;
+  std::array<MusicCl, kMediaSlots> music;
 
  private:
   bool loadSpriteSetOnChain(SpriteSetCl& set, int sectionType, int imageNumber,
@@ -71,5 +57,5 @@ class StyleCl {
   bool loadImageEntry(SpriteSetCl& set, int imageNumber);
   bool ensureDirectory();
   std::string readText(int entry);
-  void readMediaSection(uint32_t offset, bool sounds);
+  void readMediaSection(int entry, bool sounds);
 };

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 #include "game/app/crash.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/zlibx.h"
+#include "format/packedfile.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"
 #include "game/data/style.h"
@@ -57,16 +57,7 @@ std::string tempMidiPath() { return G.sys ? G.sys->programFolder + kTempMidiName
 // Reads and inflates the music record at `offset` of a style file.
 bool readMusicRecord(const std::string& styleFile, uint64_t offset, std::vector<uint8_t>& midi) {
   FileInStream in;
-  if (!in.open(styleFile) || !in.seek(offset)) return false;
-  if (in.u8() != 1 || !in.ok()) return false;
-  uint32_t c = in.u32();
-  uint32_t u = in.u32();
-  if (!in.ok() || c == 0 || c > kMaxMusicBytes || c > in.remaining() || u == 0 || u > kMaxMusicBytes)
-    return false;
-  std::vector<uint8_t> packed(c);
-  if (!in.read(packed.data(), c)) return false;
-  in.close();
-  return zInflateExact(packed.data(), packed.size(), u, midi);
+  return in.open(styleFile) && in.seek(offset) && readPackedRecord(in, midi, kMaxMusicBytes) && !midi.empty();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/zlibx.h"
+#include "format/packedfile.h"
 #include "game/app/globals.h"
 #include "game/app/systemvars.h"
 #include "platform/audio/audiodevice.h"
@@ -146,18 +146,8 @@ bool EffectCl::load(InStream& in, const std::string& name) {
 bool EffectCl::loadRecord(InStream& in) {
   // A slot held from an earlier load is given back first, so none leaks.
   release();
-  uint8_t version = in.u8();
-  if (!in.ok() || version != 1) return false;
-  uint32_t c = in.u32();
-  uint32_t u = in.u32();
-  if (!in.ok() || c == 0 || c > kMaxEffectBytes || c > in.remaining() || u == 0 || u > kMaxEffectBytes)
-    return false;
-  std::vector<uint8_t> packed(c);
-  if (!in.read(packed.data(), c)) return false;
   std::vector<uint8_t> wave;
-  if (!zInflateExact(packed.data(), packed.size(), u, wave)) return false;
-  packed = {};
-  if (!G.sound) return false;
+  if (!readPackedRecord(in, wave, kMaxEffectBytes) || wave.empty() || !G.sound) return false;
   int s = G.sound->loadEffect(wave.data(), wave.size());
   if (s < 0) return false;
   slot = s;

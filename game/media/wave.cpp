@@ -1,6 +1,6 @@
 #include "game/media/wave.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "common/bytes.h"
 
@@ -13,10 +13,13 @@ struct Chunk {
 
 // Finds the first chunk `id` among the chunks from `pos` to `end`. The chunk
 // header must lie inside; its body may not (callers check what they read).
-bool findChunk(const uint8_t* data, uint64_t pos, uint64_t end, const char* id, Chunk& found) {
+bool findChunk(InStream& in, uint64_t pos, uint64_t end, const char* id, Chunk& found) {
   while (pos + 8 <= end) {
-    uint64_t size = loadU32(data + pos + 4);
-    if (std::memcmp(data + pos, id, 4) == 0) {
+    in.seek(pos);
+    const bool match = in.tag(id, 4);
+    const uint64_t size = in.u32();
+    if (!in.ok()) return false;
+    if (match) {
       found = {pos + 8, size};
       return true;
     }
@@ -29,38 +32,41 @@ bool findChunk(const uint8_t* data, uint64_t pos, uint64_t end, const char* id, 
 
 WaveError parseWave(const uint8_t* data, size_t size, PcmSound& out) {
   out = PcmSound{};
-  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-    return WaveError::NotRiff;
-  uint64_t end = 8 + static_cast<uint64_t>(loadU32(data + 4));
-  if (end > size) end = size;
+  MemInStream in(data, size);
+  const bool riff = in.tag("RIFF", 4);
+  const uint32_t riffSize = in.u32();
+  const bool wave = in.tag("WAVE", 4);
+  if (!in.ok() || !riff || !wave) return WaveError::NotRiff;
+  const uint64_t end = std::min<uint64_t>(8 + static_cast<uint64_t>(riffSize), size);
 
   Chunk fmt;
-  if (!findChunk(data, 12, end, "fmt ", fmt)) return WaveError::NoFormat;
+  if (!findChunk(in, 12, end, "fmt ", fmt)) return WaveError::NoFormat;
   if (fmt.size < 16 || fmt.body + 16 > end) return WaveError::ShortFormat;
-  const uint8_t* f = data + fmt.body;
-  uint16_t tag = loadU16(f);
-  uint16_t channels = loadU16(f + 2);
-  uint32_t rate = loadU32(f + 4);
-  uint16_t blockAlign = loadU16(f + 12);
-  uint16_t bits = loadU16(f + 14);
+  in.seek(fmt.body);
+  const uint16_t tag = in.u16();
+  const uint16_t channels = in.u16();
+  const uint32_t rate = in.u32();
+  in.u32();  // bytes per second
+  const uint16_t blockAlign = in.u16();
+  const uint16_t bits = in.u16();
   if (tag != 1) return WaveError::NotPcm;
   if (channels < 1 || channels > 2 || (bits != 8 && bits != 16) || rate < 100 || rate > 100000 ||
       blockAlign != channels * bits / 8)
     return WaveError::BadFormat;
 
   Chunk pcm;
-  if (!findChunk(data, 12, end, "data", pcm)) return WaveError::NoData;
+  if (!findChunk(in, 12, end, "data", pcm)) return WaveError::NoData;
   if (pcm.body + pcm.size > end) return WaveError::DataPastEnd;
-  uint64_t frames = pcm.size / blockAlign;
+  const uint64_t frames = pcm.size / blockAlign;
   if (frames == 0) return WaveError::Empty;
 
-  size_t count = static_cast<size_t>(frames) * channels;
+  const size_t count = static_cast<size_t>(frames) * channels;
   out.samples.resize(count);
-  const uint8_t* s = data + pcm.body;
+  in.seek(pcm.body);
   if (bits == 8) {
-    for (size_t i = 0; i < count; ++i) out.samples[i] = static_cast<int16_t>((s[i] - 128) * 256);
+    for (int16_t& s : out.samples) s = static_cast<int16_t>((in.u8() - 128) * 256);
   } else {
-    for (size_t i = 0; i < count; ++i) out.samples[i] = static_cast<int16_t>(loadU16(s + 2 * i));
+    for (int16_t& s : out.samples) s = in.s16();
   }
   out.channels = channels;
   out.rate = static_cast<int>(rate);

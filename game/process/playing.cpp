@@ -11,6 +11,7 @@
 #include "game/creatures/pibbet.h"
 #include "game/creatures/pibbetsound.h"
 #include "game/data/level.h"
+#include "game/data/set.h"
 #include "game/media/graphics.h"
 #include "game/media/music.h"
 #include "game/media/sound.h"
@@ -213,4 +214,11 @@ void PlayingCl::musicStart() {
 void PlayingCl::musicPoll() {
   if (!musicEnabled || !G.level || !G.sys) return;
   pollLevelMusic(musicTableOf(*G.level), G.level->stats.music, *G.sys);
+}
+
+bool loadLevelForPlay(SetCl& set, int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play) {
+  if (!set.loadLevel(number, level, levelStyle)) return false;
+  play.resetForLevel(level);
+  level.attachObjects(play);
+  return true;
 }

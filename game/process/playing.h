@@ -9,6 +9,8 @@
 
 class LevelCl;
 class PibbetProcCl;
+class SetCl;
+class StyleCl;
 
 class CounterCl {
  public:
@@ -128,3 +130,8 @@ void playLevelEffect(int number, int volume, int pan);
 // Level sound effect at a level position (volume and pan from its distance to
 // the view).
 void playLevelEffectAt(int number, Point where);
+
+// Loads level number of the set for play: the set fills the level and binds
+// its style, then the play state is set up for it and the level's objects
+// are attached to both.
+bool loadLevelForPlay(SetCl& set, int number, LevelCl& level, StyleCl& levelStyle, PlayingCl& play);

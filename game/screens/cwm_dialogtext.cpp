@@ -4,9 +4,6 @@
 
 #include "common/text.h"
 
-const std::array<const char*, 8> kSkillNames = {"Climber", "Floater", "Bomber", "Blocker",
-                                                "Builder", "Basher",  "Miner",  "Digger"};
-
 void appendSkillLines(std::vector<std::string>& lines, const std::array<int, 8>& counts) {
   for (size_t i = 0; i < counts.size(); ++i)
     if (counts[i] > 0) lines.push_back(std::string(kSkillNames[i]) + "s: " + std::to_string(counts[i]));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The skill names in skill order ("Climber" .. "Digger").
-extern const std::array<const char*, 8> kSkillNames;
+#include "format/names.h"
+
 
 // One "Climbers: 3" line for each skill whose count is at least 1.
 void appendSkillLines(std::vector<std::string>& lines, const std::array<int, 8>& counts);

@@ -40,6 +40,18 @@ TEST(InStream, ReadsLittleEndianAndFailsStickily) {
   EXPECT_TRUE(in.ok());
 }
 
+TEST(InStream, ReadsBigEndianAndTags) {
+  std::vector<uint8_t> b{'M', 'T', 'h', 'd', 0x00, 0x00, 0x00, 0x06, 0x12, 0x34, 'X'};
+  MemInStream in(b.data(), b.size());
+  EXPECT_TRUE(in.tag("MThd", 4));
+  EXPECT_EQ(in.u32be(), 6u);
+  EXPECT_EQ(in.u16be(), 0x1234);
+  EXPECT_FALSE(in.tag("Y", 1));  // consumed, but not a failure
+  EXPECT_TRUE(in.ok());
+  EXPECT_FALSE(in.tag("Z", 1));  // past the end
+  EXPECT_FALSE(in.ok());
+}
+
 TEST(InStream, SeekAndSkipStayInsideTheData) {
   std::vector<uint8_t> b(10, 0);
   MemInStream in(b.data(), b.size());

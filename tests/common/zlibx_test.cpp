@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <string>
 #include <vector>
 
 #include "common/rng.h"
@@ -49,6 +50,13 @@ TEST(ZInflateExact, AgreesWithUncompress) {
         } else {
           EXPECT_TRUE(got.empty());
         }
+        // The same judgement when the caller gives the buffer.
+        std::vector<uint8_t> into(expected, 0xEE);
+        EXPECT_EQ(zInflateExactInto(src->data(), src->size(), into.data(), expected), ok)
+            << n << " expected " << expected << " into a buffer";
+        if (ok) {
+          EXPECT_EQ(into, data);
+        }
       }
   }
 }
@@ -68,6 +76,26 @@ TEST(ZInflateExact, ClaimedSizeIsNotAllocatedUpFront) {
   ASSERT_TRUE(zCompress(data.data(), data.size(), packed));
   EXPECT_FALSE(zInflateExact(packed.data(), packed.size(), size_t{1} << 40, out));
   EXPECT_TRUE(out.empty());
+}
+
+TEST(ZCrc32, MatchesTheStandardCheckValueAndContinues) {
+  const std::string text = "123456789";
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  EXPECT_EQ(zCrc32(0, p, text.size()), 0xCBF43926u);
+  EXPECT_EQ(zCrc32(zCrc32(0, p, 4), p + 4, text.size() - 4), 0xCBF43926u);
+  EXPECT_EQ(zCrc32(0, nullptr, 0), 0u);
+}
+
+TEST(ZCompressBound, HoldsWhatCompressWrites) {
+  for (size_t n : {size_t{0}, size_t{1}, size_t{5000}}) {
+    Rng15 rng;
+    rng.seed(static_cast<uint32_t>(n + 1));
+    std::vector<uint8_t> noise(n), packed;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>(rng.next());
+    ASSERT_TRUE(zCompress(noise.data(), noise.size(), packed));
+    EXPECT_LE(packed.size(), zCompressBound(n)) << n;
+  }
+  EXPECT_EQ(zCompressBound(~uint64_t{0}), ~uint64_t{0});
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ inline ObjRecipe box(int type, int left, int top, int right, int bottom) {
 }
 
 struct LevelRecipe {
-  std::string header = kLevelHeaderText;
+  std::string header = kIdentificationText;
   // Version byte of each section, by directory entry (entry 1 unused).
   std::array<int, 8> versions{1, 1, 1, 1, 1, 1, 1, 1};
   std::string style = "Test.sty";
@@ -345,7 +345,7 @@ inline std::vector<uint8_t> buildStyle(const StyleRecipe& s) {
   std::array<uint32_t, 14> dir{};
   w.u32(0);
   dir[0] = static_cast<uint32_t>(w.size());
-  w.countedString(kLevelHeaderText);
+  w.countedString(kIdentificationText);
   dir[1] = static_cast<uint32_t>(w.size());
   w.countedString(s.name);
   dir[2] = static_cast<uint32_t>(w.size());

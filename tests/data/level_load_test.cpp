@@ -36,7 +36,7 @@ class LevelLoad : public ::testing::Test {
     return box.write(name.ends_with(".lev") ? "Levels" : "Sets", name, bytes) && set.openSet(name);
   }
 
-  bool load(int number) { return set.loadLevel(number, level, style, *play); }
+  bool load(int number) { return loadLevelForPlay(set, number, level, style, *play); }
 
   lb::Sandbox box;
   SetCl set;
@@ -270,7 +270,7 @@ TEST(LevelEffects, LevelStyleEffectsOverTheDefaultOnes) {
     StyleCl style;
     PlayingCl play;
     ASSERT_TRUE(set.openSet("one.lev"));
-    ASSERT_TRUE(set.loadLevel(1, level, style, play));
+    ASSERT_TRUE(loadLevelForPlay(set, 1, level, style, play));
     EXPECT_EQ(level.effect(1), &box.defaultStyle->effects[1]);
     EXPECT_EQ(level.effect(2), &style.effects[2]);
     EXPECT_EQ(level.effect(3), &style.effects[3]);

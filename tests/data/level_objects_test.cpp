@@ -32,7 +32,7 @@ class ObjectsStream {
  public:
   explicit ObjectsStream(const lb::LevelRecipe& recipe) : bytes_(lb::buildLevel(recipe)), in_(bytes_.data(), bytes_.size()) {
     LevelPosCl dir;
-    dir.readDirectory(in_);
+    dir.readAt(in_, 0);
     in_.seek(static_cast<uint64_t>(dir[LEV_OBJECTS]));
   }
   InStream& in() { return in_; }

@@ -75,7 +75,7 @@ TEST(LevelSeeds, EveryLevelLoadsWithTheTestStyle) {
   StyleCl style;
   PlayingCl play;
   ASSERT_TRUE(set.openSet("seeds.set"));
-  for (int n = 1; n <= set.levelCount(); ++n) EXPECT_TRUE(set.loadLevel(n, level, style, play)) << n;
+  for (int n = 1; n <= set.levelCount(); ++n) EXPECT_TRUE(loadLevelForPlay(set, n, level, style, play)) << n;
 }
 
 }  // namespace

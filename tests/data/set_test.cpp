@@ -65,7 +65,7 @@ TEST_F(SetFiles, SecondLevelAt9000GetsAbsoluteEntries) {
   ASSERT_EQ(set.levelCount(), 2);
   MemInStream in(second.data(), second.size());
   LevelPosCl relative;
-  ASSERT_TRUE(relative.readDirectory(in));
+  ASSERT_TRUE(relative.readAt(in, 0));
   for (int e = 0; e < 8; ++e) EXPECT_EQ((*set.directory(2))[e], relative[e] + 9000) << e;
   EXPECT_EQ(relative[LEV_STATS], 180);
   EXPECT_EQ((*set.directory(2))[LEV_STATS], 9180);
@@ -85,7 +85,7 @@ TEST_F(SetFiles, EmptySetOpensWithoutLevels) {
   LevelCl level;
   StyleCl style;
   PlayingCl play;
-  for (int n : {0, 1}) EXPECT_FALSE(set.loadLevel(n, level, style, play));
+  for (int n : {0, 1}) EXPECT_FALSE(loadLevelForPlay(set, n, level, style, play));
   LevelStatsCl stats;
   EXPECT_FALSE(set.readStats(stats, 1));
 }

@@ -61,7 +61,7 @@ TEST(HintSplit, KeepsAtMostFifty) {
 bool readLevelStats(const std::vector<uint8_t>& bytes, LevelStatsCl& stats) {
   MemInStream in(bytes.data(), bytes.size());
   LevelPosCl dir;
-  return dir.readDirectory(in) && stats.readStats(in, dir);
+  return dir.readAt(in, 0) && stats.readStats(in, dir);
 }
 
 TEST(LevelStats, ReadsEveryField) {
@@ -134,7 +134,7 @@ TEST(LevelStats, TruncatedSectionKeepsFieldsReadSoFar) {
   auto bytes = lb::buildLevel(recipe);
   MemInStream full(bytes.data(), bytes.size());
   LevelPosCl dir;
-  ASSERT_TRUE(dir.readDirectory(full));
+  ASSERT_TRUE(dir.readAt(full, 0));
   // Cut the file in the middle of the u32 colour: name and author are read.
   const size_t cut = static_cast<size_t>(dir[LEV_STATS]) + 1 + 5 + 7 + 2;
   MemInStream in(bytes.data(), cut);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 #include "common/zlibx.h"
 #include "editor/compilers/stylecompiler.h"
 #include "tests/editor/compiler_sandbox.h"

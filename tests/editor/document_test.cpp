@@ -281,25 +281,25 @@ TEST_F(DocumentTest, WrittenSectionsFollowTheFormat) {
     EXPECT_GT(f.dir.entry[e], previous) << e;
     previous = f.dir.entry[e];
   }
-  MemInStream style = f.at(LevelPosClass::Style);
+  MemInStream style = f.at(LEV_STYLE);
   EXPECT_EQ(style.u8(), 1);
   EXPECT_EQ(style.countedString(), "Test.sty");
   EXPECT_EQ(style.u16(), 0);
-  MemInStream stats = f.at(LevelPosClass::Stats);
+  MemInStream stats = f.at(LEV_STATS);
   stats.u8();
   EXPECT_EQ(stats.countedString(), "Untitled");
   EXPECT_EQ(stats.countedString(), "Anonymous");
   stats.skip(4 + 2 + 2 + 5 + 4 + 1);
   EXPECT_EQ(stats.countedString(), "a\r\nb");  // intro and hints end lines in CR LF
   EXPECT_EQ(stats.countedString(), "x\r\ny");
-  MemInStream tools = f.at(LevelPosClass::Tools);
+  MemInStream tools = f.at(LEV_TOOLS);
   EXPECT_EQ(tools.u8(), 1);
   EXPECT_EQ(tools.u8(), 8);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(tools.u8(), i);
     EXPECT_EQ(tools.u8(), 0);
   }
-  MemInStream objects = f.at(LevelPosClass::Objects);
+  MemInStream objects = f.at(LEV_OBJECTS);
   EXPECT_EQ(objects.u8(), 1);
   EXPECT_EQ(objects.u16(), 0);
 }
@@ -355,7 +355,7 @@ TEST_F(DocumentTest, SavedMapIsTheThumbnail) {
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(doc().buildLevelFile(bytes));
   LevelFile f(bytes);
-  MemInStream in = f.at(LevelPosClass::Map);
+  MemInStream in = f.at(LEV_MAP);
   ASSERT_EQ(in.u8(), 1);
   int page = -1, w = 0, h = 0;
   ASSERT_TRUE(doc().readImage(in, page, w, h, true));
@@ -531,7 +531,7 @@ TEST_F(ReadLevelTest, DamageNamesTheFailingStep) {
 TEST_F(ReadLevelTest, ToolsListsMayBeShortOrCarryForeignIndices) {
   LevelFile f(good);
   std::vector<uint8_t> b = good;
-  size_t at = f.dir.entry[LevelPosClass::Tools];
+  size_t at = f.dir.entry[LEV_TOOLS];
   b[at + 1] = 3;  // three pairs: 0, 1 and one with index 200
   b[at + 6] = 200;
   MemInStream in(b);

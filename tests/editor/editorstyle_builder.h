@@ -214,7 +214,7 @@ inline SheetRecipe testErasersSheet() {
 
 inline std::vector<uint8_t> testStyleBytes(const std::string& name = "Test") {
   StyleBuilder b;
-  b.text(0, LevelDocClass::kHeaderText);
+  b.text(0, kIdentificationText);
   b.text(1, name);
   b.text(2, "Tester");
   b.sheet(5, testErasersSheet());
@@ -225,7 +225,7 @@ inline std::vector<uint8_t> testStyleBytes(const std::string& name = "Test") {
 
 inline std::vector<uint8_t> defaultStyleBytes() {
   StyleBuilder b;
-  b.text(0, LevelDocClass::kHeaderText);
+  b.text(0, kIdentificationText);
   b.text(1, "Default");
   return b.finish();
 }

@@ -24,7 +24,7 @@ TEST(EditorStyleSeeds, DISABLED_Write) {
   sketches.sprites.push_back({40, 8, 60, 20});
   sketches.objects = {{1, 0, 0, 2, {}, -3, 40}, {20, 0, 1, 3}};
   StyleBuilder links;
-  links.text(0, LevelDocClass::kHeaderText);
+  links.text(0, kIdentificationText);
   links.text(1, "Links");
   links.link(8, "Test.sty");
   links.link(7, "test.STY");

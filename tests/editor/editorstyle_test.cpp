@@ -19,7 +19,7 @@ class EditorStyleTest : public ::testing::Test {
 TEST_F(EditorStyleTest, LoadsThePresentSetsAndTexts) {
   ASSERT_TRUE(box.loadTestStyle());
   EditorStyleClass& s = box.style;
-  EXPECT_EQ(s.headerText, LevelDocClass::kHeaderText);
+  EXPECT_EQ(s.headerText, kIdentificationText);
   EXPECT_EQ(s.styleName, "Test");
   EXPECT_EQ(s.authorName, "Tester");
   EXPECT_EQ(s.fileName(), "Test.sty");

@@ -14,7 +14,7 @@ std::vector<uint8_t> tinyLevel(const std::string& name, size_t padTo = 0) {
   ByteWriter w;
   w.u32(0);
   LevelPosClass dir;
-  dir.entry[LevelPosClass::Stats] = static_cast<uint32_t>(w.size());
+  dir.entry[LEV_STATS] = static_cast<uint32_t>(w.size());
   w.u8(1);
   w.countedString(name);
   while (w.size() + 32 < padTo) w.u8(0xAA);

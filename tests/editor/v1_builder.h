@@ -34,7 +34,7 @@ inline uint16_t palettePixel(int i) {
 // "Default.sty" whose Files section holds the given entries.
 inline Bytes defaultStyleWithFiles(const std::vector<std::pair<int, Bytes>>& files) {
   zabtest::StyleBuilder b;
-  b.text(0, LevelDocClass::kHeaderText);
+  b.text(0, kIdentificationText);
   b.text(1, "Default");
   b.fileList(13, files);
   return b.finish();

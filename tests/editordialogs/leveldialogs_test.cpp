@@ -304,7 +304,7 @@ class MusicDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     zabtest::StyleBuilder def;
-    def.text(0, LevelDocClass::kHeaderText);
+    def.text(0, kIdentificationText);
     def.musicList({{4, {'M', 'T', 'h', 'd'}}});
     zabtest::writeFile(w.styles("Default.sty"), def.finish());
     std::string p = w.styles("Test.sty");

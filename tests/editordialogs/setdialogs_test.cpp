@@ -18,7 +18,7 @@
 #include "editor/dialogs/cwm_filedialogs.h"
 #include "editor/dialogs/cwm_setcommands.h"
 #include "editor/dialogs/cwm_waitcreatedlg.h"
-#include "editor/document/directories.h"
+#include "format/leveldir.h"
 #include "game/app/headless_play.h"
 #include "game/data/level.h"
 #include "tests/data/level_builder.h"
@@ -167,10 +167,10 @@ TEST_F(SetWorld, PreviewsOfLevelsWithoutAGoodMap) {
   zabtest::writeFile(w.levels("v2.lev"), lb::buildLevel(other));
   Bytes none = zabtest::readFile(w.levels("Good.lev"));
   uint32_t dir = loadU32(none.data());
-  std::fill_n(none.begin() + dir + 4 * LevelPosClass::Map, 4, 0);
+  std::fill_n(none.begin() + dir + 4 * LEV_MAP, 4, 0);
   zabtest::writeFile(w.levels("nomap.lev"), none);
   Bytes broken = zabtest::readFile(w.levels("Good.lev"));
-  uint32_t map = loadU32(broken.data() + loadU32(broken.data()) + 4 * LevelPosClass::Map);
+  uint32_t map = loadU32(broken.data() + loadU32(broken.data()) + 4 * LEV_MAP);
   for (int i = 0; i < 8; ++i) broken[map + 1 + 15 + i] ^= 0x5A;
   zabtest::writeFile(w.levels("broken.lev"), broken);
   for (const char* f : {"v2.lev", "nomap.lev", "broken.lev", "gone.lev"}) ASSERT_TRUE(w.list.addLevelFile(w.levels(f)));

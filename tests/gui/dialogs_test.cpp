@@ -209,7 +209,7 @@ class ViewStats : public ::testing::Test {
       bytes = lb::buildSet("The Castle", levels);
     }
     return box.write(file.ends_with(".lev") ? "Levels" : "Sets", file, bytes) && set.openSet(file) &&
-           set.loadLevel(number, level, style, *play);
+           loadLevelForPlay(set, number, level, style, *play);
   }
 
   lb::Sandbox box;

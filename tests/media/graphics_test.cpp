@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "common/test_image_encoder.h"
+#include "format/test_image_encoder.h"
 #include "game/app/crash.h"
 #include "game/app/systemvars.h"
 #include "game/app/ui.h"

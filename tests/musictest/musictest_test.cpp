@@ -43,11 +43,11 @@ class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zabtest::StyleBuilder def;
-    def.text(0, LevelDocClass::kHeaderText);
+    def.text(0, kIdentificationText);
     def.musicList({{1, kDefault1}, {5, kDefault5}, {7, kDefault7}});
     zabtest::writeFile(box.styles("Default.sty"), def.finish());
     zabtest::StyleBuilder level;
-    level.text(0, LevelDocClass::kHeaderText);
+    level.text(0, kIdentificationText);
     level.musicList({{5, kLevel5}, {9, kLevel9}});
     zabtest::writeFile(box.styles("Level.sty"), level.finish());
     std::string p = box.styles("Level.sty");

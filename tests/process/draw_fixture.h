@@ -205,7 +205,7 @@ class DrawFixture : public ::testing::Test {
     ASSERT_TRUE(box.write("Levels", "test.lev", lb::buildLevel(recipe)));
     set.reset();  // the file may have been opened before with other contents
     ASSERT_TRUE(set.openSet("test.lev"));
-    ASSERT_TRUE(set.loadLevel(1, level, style, *play));
+    ASSERT_TRUE(loadLevelForPlay(set, 1, level, style, *play));
     for (int f = 0; f < 4; ++f) level.standardSprites.sprites[91 + f].setHotspot(kMarkerHotX, kMarkerHotY);
     for (SpriteCl& sp : level.pibbetSprites.sprites) sp.setHotspot(kPibbetHotX, kPibbetHotY);
     update.reset();

@@ -71,7 +71,7 @@ class RenderTest : public ScreenTest {
     std::vector<Bytes> levels{lb::buildLevel(recipe), lb::buildLevel(recipe)};
     ASSERT_TRUE(box.write("Sets", "Hills.set", lb::buildSet("Hills", levels)));
     ASSERT_TRUE(set.openSet("Hills.set"));
-    ASSERT_TRUE(set.loadLevel(1, level, levelStyle, *playing));
+    ASSERT_TRUE(loadLevelForPlay(set, 1, level, levelStyle, *playing));
   }
   std::string outDir;
 };

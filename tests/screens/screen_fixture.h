@@ -184,7 +184,7 @@ class ScreenTest : public ::testing::Test {
     ASSERT_TRUE(box.write(name.ends_with(".lev") ? "Levels" : "Sets", name, bytes));
     set.reset();  // a name that is open already would not be read again
     ASSERT_TRUE(set.openSet(name));
-    ASSERT_TRUE(set.loadLevel(number, level, levelStyle, *playing));
+    ASSERT_TRUE(loadLevelForPlay(set, number, level, levelStyle, *playing));
   }
 
   // Runs p (as a child of the root would be) until it answers PROC_REMOVE;

@@ -1,6 +1,6 @@
 // zabtool info FILE.lev|FILE.set: every level's statistics, skill counts,
 // style name, map and terrain sizes and object records, read through the
-// game's set and level readers.
+// format library's readers.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -8,9 +8,12 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "game/data/level.h"
-#include "game/data/set.h"
-#include "tools/zabtool/headless.h"
+#include "common/page.h"
+#include "format/imagerecord.h"
+#include "format/leveldir.h"
+#include "format/levelsections.h"
+#include "format/names.h"
+#include "format/setdir.h"
 #include "tools/zabtool/info.h"
 #include "tools/zabtool/json.h"
 
@@ -19,57 +22,92 @@ namespace zabtool {
 namespace {
 
 struct LevelInfo {
-  LevelStatsCl stats;
-  std::array<int, 8> skills{};
+  LevelStatsRecord stats;
+  int background = 0;  // 5-6-5
+  int hintCount = 0;
+  std::array<int, kSkillCount> skills{};
   std::string style;
   int mapWidth = 0, mapHeight = 0;
   int terrainWidth = 0, terrainHeight = 0;
   std::vector<ObjRecordSt> objects;
 };
 
-const char* const kSkillNames[8] = {"Climber", "Floater", "Bomber", "Blocker",
-                                    "Builder", "Basher",  "Miner",  "Digger"};
-
 // The size in the header of the image record of a section.
-bool imageSize(SetCl& set, int number, int entry, int& width, int& height) {
-  InStream& in = set.stream;
-  const LevelPosCl* d = set.directory(number);
-  if (!d || !in.seek(static_cast<uint64_t>((*d)[entry])) || in.u8() != 1 || in.u8() != 1) return false;
-  width = in.u16();
-  height = in.u16();
-  return in.ok();
+bool imageSize(InStream& in, const LevelDirectory& d, int entry, int& width, int& height) {
+  return d.enter(in, entry) && readImageRecordSize(in, width, height);
 }
 
-bool readLevel(SetCl& set, int number, LevelInfo& info, std::string& reason) {
+bool readObjects(InStream& in, const LevelDirectory& d, std::vector<ObjRecordSt>& objects) {
+  if (!d.enter(in, LEV_OBJECTS)) return false;
+  for (;;) {
+    ObjRecordSt rec;
+    if (!readObjectRecord(in, rec)) return false;
+    if (rec.recordClass == OBJREC_END) return true;
+    objects.push_back(rec);
+  }
+}
+
+bool readLevel(InStream& in, const LevelDirectory& d, int number, LevelInfo& info, std::string& reason) {
   const std::string where = "level " + std::to_string(number) + ": ";
-  if (!set.readHeader(number)) {
+  in.clearError();
+  if (!d.enter(in, LEV_HEADER) || !readHeaderSection(in)) {
     reason = where + "invalid header";
     return false;
   }
-  if (!set.readStats(info.stats, number)) {
+  in.clearError();
+  if (!d.enter(in, LEV_STATS) || !readStatsSection(in, info.stats)) {
     reason = where + "unreadable Stats section";
     return false;
   }
-  if (!set.readStyleName(number, info.style)) {
+  const uint32_t c = info.stats.colour;
+  info.background = rgb565(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                           static_cast<int>((c >> 16) & 0xFF));
+  info.hintCount = static_cast<int>(splitHints(info.stats.hints).size());
+  in.clearError();
+  if (!d.enter(in, LEV_STYLE) || !readStyleSection(in, info.style)) {
     reason = where + "unreadable Style section";
     return false;
   }
-  if (!set.readTools(number, info.skills)) {
+  in.clearError();
+  if (!d.enter(in, LEV_TOOLS) || !readToolsSection(in, info.skills)) {
     reason = where + "unreadable Tools section";
     return false;
   }
-  if (!set.readObjectRecords(number, info.objects)) {
+  in.clearError();
+  if (!readObjects(in, d, info.objects)) {
     reason = where + "unreadable Objects section";
     return false;
   }
-  const bool opened = set.openStream();
-  const bool map = opened && imageSize(set, number, LEV_MAP, info.mapWidth, info.mapHeight);
-  const bool terrain = opened && imageSize(set, number, LEV_TERRAIN, info.terrainWidth, info.terrainHeight);
-  set.closeStream();
+  in.clearError();
+  const bool map = imageSize(in, d, LEV_MAP, info.mapWidth, info.mapHeight);
+  in.clearError();
+  const bool terrain = imageSize(in, d, LEV_TERRAIN, info.terrainWidth, info.terrainHeight);
   if (!map || !terrain) {
     reason = where + (map ? "unreadable Terrain section" : "unreadable Map section");
     return false;
   }
+  return true;
+}
+
+// The directories of the levels of a set file, or of the one level of a
+// level file, and the title the game gives it.
+bool openLevels(InStream& in, bool isSet, std::vector<LevelDirectory>& dirs, std::string& title) {
+  if (isSet) {
+    SetDirectory set;
+    if (!set.read(in)) return false;
+    title = set.title;
+    for (uint32_t p : set.positions) {
+      LevelDirectory d;
+      if (!d.readAt(in, p)) return false;
+      dirs.push_back(d);
+    }
+    return true;
+  }
+  LevelDirectory d;
+  LevelStatsRecord stats;
+  if (!d.readAt(in, 0) || !d.enter(in, LEV_STATS) || !readStatsSection(in, stats)) return false;
+  dirs.push_back(d);
+  title = "NOTASET " + stats.name;
   return true;
 }
 
@@ -79,7 +117,7 @@ void printJson(const std::string& title, const std::vector<LevelInfo>& levels) {
   j.key("title").value(cp1252ToUtf8(title));
   j.key("levels").beginArray();
   for (const LevelInfo& l : levels) {
-    const LevelStatsCl& s = l.stats;
+    const LevelStatsRecord& s = l.stats;
     j.beginObject();
     j.key("name").value(cp1252ToUtf8(s.name));
     j.key("author").value(cp1252ToUtf8(s.author));
@@ -125,15 +163,15 @@ void printText(const std::string& path, const std::string& title, const std::vec
   std::printf("levels: %zu\n", levels.size());
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelInfo& l = levels[i];
-    const LevelStatsCl& s = l.stats;
+    const LevelStatsRecord& s = l.stats;
     std::printf("level %zu: %s by %s\n", i + 1, JsonWriter::quote(cp1252ToUtf8(s.name)).c_str(),
                 JsonWriter::quote(cp1252ToUtf8(s.author)).c_str());
     std::printf("  style: %s\n", JsonWriter::quote(cp1252ToUtf8(l.style)).c_str());
     std::printf("  size: %dx%d, view %d,%d, background 0x%04X\n", s.width, s.height, s.viewX, s.viewY,
-                static_cast<unsigned>(s.background));
+                static_cast<unsigned>(l.background));
     std::printf("  pibbets %d, to save %d, release rate %d, time %d:%02d, music %d\n", s.pibbetCount, s.toSave,
                 s.releaseRate, s.minutes, s.seconds, s.music);
-    std::printf("  hints: %d\n", s.hintCount);
+    std::printf("  hints: %d\n", l.hintCount);
     std::printf("  skills:");
     for (int k = 0; k < 8; ++k) std::printf(" %s %d%s", kSkillNames[k], l.skills[static_cast<size_t>(k)], k < 7 ? "," : "");
     std::printf("\n");
@@ -152,16 +190,17 @@ void printText(const std::string& path, const std::string& title, const std::vec
 
 int describeLevels(const std::string& path, bool json) {
   if (!isRegularFile(path)) return infoFailure(path, "no such file");
-  HeadlessGame env(folderOf(path));
-  SetCl set;
-  set.setFolderOverride(folderOf(path));
-  if (!set.openSet(baseName(path))) return infoFailure(path, "not a readable set or level file");
-  std::vector<LevelInfo> levels(static_cast<size_t>(set.levelCount()));
+  FileInStream in;
+  std::vector<LevelDirectory> dirs;
+  std::string title;
+  if (!in.open(path) || !openLevels(in, endsWithNoCase(path, ".set"), dirs, title))
+    return infoFailure(path, "not a readable set or level file");
+  std::vector<LevelInfo> levels(dirs.size());
   std::string reason;
-  for (int n = 1; n <= set.levelCount(); ++n)
-    if (!readLevel(set, n, levels[static_cast<size_t>(n - 1)], reason)) return infoFailure(path, reason);
-  if (json) printJson(set.title, levels);
-  else printText(path, set.title, levels);
+  for (size_t n = 0; n < dirs.size(); ++n)
+    if (!readLevel(in, dirs[n], static_cast<int>(n + 1), levels[n], reason)) return infoFailure(path, reason);
+  if (json) printJson(title, levels);
+  else printText(path, title, levels);
   return 0;
 }
 

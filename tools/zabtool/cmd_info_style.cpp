@@ -1,22 +1,41 @@
 // zabtool info FILE.sty: the directory, texts, sprite sets and file lists of
-// a compiled style, read through the game's style and sprite-set readers.
+// a compiled style, read through the format library's readers.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/imagecodec.h"
 #include "common/paths.h"
 #include "common/text.h"
-#include "game/data/sprites.h"
-#include "game/data/style.h"
-#include "tools/zabtool/headless.h"
+#include "format/imagerecord.h"
+#include "format/limits.h"
+#include "format/names.h"
+#include "format/objecttable.h"
+#include "format/packedfile.h"
+#include "format/spritetable.h"
+#include "format/styledir.h"
 #include "tools/zabtool/info.h"
 #include "tools/zabtool/json.h"
 
 namespace zabtool {
 
 namespace {
+
+struct SpriteView {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int hotX = 0, hotY = 0;
+};
+
+// A definition as the game holds it: an unfilled one has frames -1..-1, and
+// sound 0 stands for the kind's default.
+struct DefinitionView {
+  int kind = 0, subtype = 0;
+  int firstFrame = -1, lastFrame = -1;
+  int area[4] = {0, 0, 0, 0};
+  int point[2] = {0, 0};
+  int sound = 0;
+  bool isCircle() const { return area[3] == kCircleMark; }
+};
 
 struct SetInfo {
   const char* key;
@@ -25,8 +44,8 @@ struct SetInfo {
   int form = 0;  // 0 absent
   std::string link{};
   int width = 0, height = 0;
-  std::vector<SpriteCl> sprites{};
-  std::vector<StyObjCl> objects{};
+  std::vector<SpriteView> sprites{};
+  std::vector<DefinitionView> objects{};
 };
 
 struct ListEntryInfo {
@@ -46,7 +65,7 @@ struct ListInfo {
 };
 
 struct StyleInfo {
-  std::array<uint32_t, STY_DIR_COUNT> directory{};
+  StyleDirectory directory;
   std::optional<std::string> texts[3];
   std::vector<SetInfo> sets;
   std::vector<ListInfo> lists;
@@ -54,61 +73,28 @@ struct StyleInfo {
 
 const char* const kTextKeys[3] = {"header", "style", "author"};
 
-const char* kindName(int kind) {
-  switch (kind) {
-    case OBJ_KIND_WINDOW: return "Window";
-    case OBJ_KIND_ACTIVATE: return "Activate";
-    case OBJ_KIND_CONSTANT: return "Constant";
-    default: return "none";
-  }
-}
-
-const char* subtypeName(int kind, int subtype) {
-  if (kind == OBJ_KIND_WINDOW) return "";
-  switch (subtype) {
-    case 1: return "Exit";
-    case 2: return "Water";
-    case 3: return "Fire";
-    case 4: return "Harmless";
-    case 5: return "Death";
-    case 6: return "Teleporter";
-    case 7: return "Receiver";
-    case 8: return "TwoWayTele";
-    case 9: return "GravUp";
-    case 10: return "GravDown";
-    case 11: return "Hint";
-    case 12: return "SingleTele";
-    case 13: return "Splat";
-    case 14: return "NoSplat";
-    default: return "unknown";
-  }
-}
-
-// One image record at the stream position, through the game's image reader.
+// One image record at the stream position.
 bool readImageEntry(InStream& in, ListEntryInfo& e) {
-  SpriteSetCl set;
-  if (!set.readImage(in)) return false;
+  Page page;
+  if (!decodeImageRecord(in, false, page, kMaxSheetSide)) return false;
   e.image = true;
-  e.width = set.sheetWidth;
-  e.height = set.sheetHeight;
+  e.width = page.width;
+  e.height = page.height;
   return true;
 }
 
-// One sound record: u8 version 1, u32 C, u32 U, C bytes of zlib data.
+// One packed file record.
 bool readSoundEntry(InStream& in, ListEntryInfo& e) {
-  uint8_t version = in.u8();
-  uint32_t c = in.u32();
-  e.fileBytes = in.u32();
-  return in.ok() && version == 1 && in.skip(c);
+  PackedFileHeader h;
+  bool whole = skipPackedRecord(in, &h);
+  e.fileBytes = h.uncompressed;
+  return whole && h.version == 1;
 }
 
-bool readList(StyleCl& style, ListInfo& list, std::string& reason) {
-  InStream& in = style.stream;
+bool readList(InStream& in, const StyleDirectory& dir, ListInfo& list, std::string& reason) {
   in.clearError();
-  in.seek(style.directory[static_cast<size_t>(list.entry)]);
-  uint8_t version = in.u8();
-  int count = in.u8();
-  if (!in.ok() || version != 1) {
+  int count = 0;
+  if (!dir.seek(in, list.entry) || !readFileListHead(in, count)) {
     reason = std::string("unreadable ") + list.title + " section";
     return false;
   }
@@ -142,24 +128,40 @@ bool readList(StyleCl& style, ListInfo& list, std::string& reason) {
   return true;
 }
 
-bool readSet(StyleCl& style, SetInfo& s, std::string& reason) {
-  InStream& in = style.stream;
+bool readSet(InStream& in, const StyleDirectory& dir, SetInfo& s, std::string& reason) {
   in.clearError();
-  in.seek(style.directory[static_cast<size_t>(s.entry)]);
-  s.form = in.u8();
   reason = std::string("unreadable ") + s.title + " section";
-  if (!in.ok()) return false;
-  if (s.form == 2) {
-    s.link = in.countedString();
-    return in.ok();
+  if (!dir.seek(in, s.entry) || !readSpriteSetHead(in, s.form, s.link)) return false;
+  if (s.form == SET_FORM_LINK) return true;
+  if (s.form != SET_FORM_INLINE) return false;
+  Page sheet;
+  std::vector<SpriteRect> rects;
+  SheetObjectTable table;
+  if (!decodeImageRecord(in, false, sheet, kMaxSheetSide) ||
+      !readSpriteTable(in, sheet.width, sheet.height, rects) || !readObjectTable(in, table))
+    return false;
+  s.width = sheet.width;
+  s.height = sheet.height;
+  for (const SpriteRect& r : rects) s.sprites.push_back({r.left, r.top, r.right, r.bottom, 0, 0});
+  const int count = static_cast<int>(s.sprites.size());
+  for (const SpriteRangeMark& m : table.hotspots)
+    forMarkedSprites(m, count, [&](int i) {
+      s.sprites[static_cast<size_t>(i)].hotX = m.x;
+      s.sprites[static_cast<size_t>(i)].hotY = m.y;
+    });
+  s.objects.assign(static_cast<size_t>(table.declared), DefinitionView{});
+  for (size_t i = 0; i < table.definitions.size(); ++i) {
+    const ObjectDefinition& d = table.definitions[i];
+    DefinitionView& o = s.objects[i];
+    o.kind = d.kind;
+    o.subtype = d.subtype;
+    o.firstFrame = d.first;
+    o.lastFrame = d.last;
+    std::copy(d.area, d.area + 4, o.area);
+    o.point[0] = d.x;
+    o.point[1] = d.y;
+    o.sound = d.sound != 0 ? d.sound : defaultObjectSound(d.kind, d.subtype);
   }
-  if (s.form != 1) return false;
-  SpriteSetCl set;
-  if (!set.readImage(in) || !set.readSprites(in) || !set.readObjects(in)) return false;
-  s.width = set.sheetWidth;
-  s.height = set.sheetHeight;
-  s.sprites = set.sprites;
-  s.objects = set.objects;
   return true;
 }
 
@@ -168,40 +170,38 @@ bool loadInfo(const std::string& path, StyleInfo& info, std::string& reason) {
     reason = "no such file";
     return false;
   }
-  HeadlessGame env(folderOf(path));
-  StyleCl style;
-  if (!style.open(baseName(path), 0) || !style.openStream()) {
+  FileInStream in;
+  if (!in.open(path)) {
     reason = "cannot open the file";
     return false;
   }
-  if (!style.readDirectory()) {
+  if (!info.directory.read(in)) {
     reason = "no readable directory";
     return false;
   }
-  info.directory = style.directory;
   const char* titles[3] = {"Header", "Style", "Author"};
   for (int t = 0; t < 3; ++t) {
-    if (style.directory[static_cast<size_t>(t)] == 0) continue;
-    style.stream.clearError();
-    style.stream.seek(style.directory[static_cast<size_t>(t)]);
-    std::string text = style.stream.countedString();
-    if (!style.stream.ok()) {
+    if (!info.directory.has(t)) continue;
+    in.clearError();
+    std::string text;
+    if (!readTextSection(in, info.directory, t, text)) {
       reason = std::string("unreadable ") + titles[t] + " section";
       return false;
     }
     info.texts[t] = cp1252ToUtf8(text);
   }
-  info.sets = {{"standards", "Standards", 3},  {"sketches", "Sketches", 4}, {"erasers", "Erasers", 5},
-               {"pibbets", "Pibbets", 6},      {"objects", "Objects", 7},   {"graphics", "Graphics", 8}};
+  info.sets = {{"standards", "Standards", STY_DIR_STANDARDS}, {"sketches", "Sketches", STY_DIR_SKETCHES},
+               {"erasers", "Erasers", STY_DIR_ERASERS},       {"pibbets", "Pibbets", STY_DIR_PIBBETS},
+               {"objects", "Objects", STY_DIR_OBJECTS},       {"graphics", "Graphics", STY_DIR_GRAPHICS}};
   for (SetInfo& s : info.sets)
-    if (style.directory[static_cast<size_t>(s.entry)] != 0 && !readSet(style, s, reason)) return false;
+    if (info.directory.has(s.entry) && !readSet(in, info.directory, s, reason)) return false;
   info.lists = {{"music", "Music", STY_DIR_MUSIC},
                 {"sounds", "Sounds", STY_DIR_SOUNDS},
                 {"images", "Images", STY_DIR_IMAGES},
-                {"files", "Files", 13}};
+                {"files", "Files", STY_DIR_FILES}};
   for (ListInfo& l : info.lists) {
-    l.present = style.directory[static_cast<size_t>(l.entry)] != 0;
-    if (l.present && !readList(style, l, reason)) return false;
+    l.present = info.directory.has(l.entry);
+    if (l.present && !readList(in, info.directory, l, reason)) return false;
   }
   return true;
 }
@@ -211,7 +211,7 @@ void printJson(const std::string& path, const StyleInfo& info) {
   j.beginObject();
   j.key("file").value(path);
   j.key("directory").beginArray();
-  for (uint32_t e : info.directory) j.value(e);
+  for (uint32_t e : info.directory.entry) j.value(e);
   j.endArray();
   for (int t = 0; t < 3; ++t) {
     j.key(kTextKeys[t]);
@@ -229,7 +229,7 @@ void printJson(const std::string& path, const StyleInfo& info) {
     j.key("height").value(s.height);
     j.key("sprites").beginArray();
     for (size_t i = 0; i < s.sprites.size(); ++i) {
-      const SpriteCl& sp = s.sprites[i];
+      const SpriteView& sp = s.sprites[i];
       j.beginObject();
       j.key("index").value(static_cast<int>(i));
       j.key("left").value(sp.left).key("top").value(sp.top);
@@ -239,7 +239,7 @@ void printJson(const std::string& path, const StyleInfo& info) {
     }
     j.endArray();
     j.key("definitions").beginArray();
-    for (const StyObjCl& o : s.objects) {
+    for (const DefinitionView& o : s.objects) {
       j.beginObject();
       j.key("kind").value(o.kind);
       j.key("subtype").value(o.subtype);
@@ -283,7 +283,7 @@ void printJson(const std::string& path, const StyleInfo& info) {
 void printText(const std::string& path, const StyleInfo& info) {
   std::printf("%s\n", path.c_str());
   std::printf("directory at %u:", info.directory[STY_DIR_SELF]);
-  for (uint32_t e : info.directory) std::printf(" %u", e);
+  for (uint32_t e : info.directory.entry) std::printf(" %u", e);
   std::printf("\n");
   for (int t = 0; t < 3; ++t) {
     if (info.texts[t]) std::printf("%s: %s\n", kTextKeys[t], JsonWriter::quote(*info.texts[t]).c_str());
@@ -298,14 +298,14 @@ void printText(const std::string& path, const StyleInfo& info) {
       std::printf("%s: sheet %dx%d, %zu sprites, %zu definitions\n", s.key, s.width, s.height, s.sprites.size(),
                   s.objects.size());
       for (size_t i = 0; i < s.sprites.size(); ++i) {
-        const SpriteCl& sp = s.sprites[i];
+        const SpriteView& sp = s.sprites[i];
         std::printf("  sprite %zu: %d,%d - %d,%d hotspot %d,%d\n", i, sp.left, sp.top, sp.right, sp.bottom, sp.hotX,
                     sp.hotY);
       }
       for (size_t i = 0; i < s.objects.size(); ++i) {
-        const StyObjCl& o = s.objects[i];
+        const DefinitionView& o = s.objects[i];
         std::printf("  definition %zu: %s%s%s (kind %d, subtype %d), frames %d..%d, area %d,%d,%d,%d%s, point %d,%d, sound %d\n",
-                    i, kindName(o.kind), o.kind == OBJ_KIND_WINDOW ? "" : " ", subtypeName(o.kind, o.subtype), o.kind, o.subtype, o.firstFrame, o.lastFrame,
+                    i, objectKindName(o.kind), o.kind == OBJ_KIND_WINDOW ? "" : " ", subtypeName(o.kind, o.subtype), o.kind, o.subtype, o.firstFrame, o.lastFrame,
                     o.area[0], o.area[1], o.area[2], o.area[3], o.isCircle() ? " (circle)" : "", o.point[0],
                     o.point[1], o.sound);
       }

@@ -7,6 +7,7 @@
 #include "editor/compilers/setcreation.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/setlist.h"
+#include "game/app/headless_play.h"
 #include "game/app/systemvars.h"
 #include "tools/zabtool/command.h"
 #include "tools/zabtool/headless.h"
@@ -34,6 +35,10 @@ int run(const std::vector<std::string>& args) {
   std::string listFolder = zabtool::folderOf(listPath);
   env.vars.setProgramFolder(opt.value("--folder", programFolderFor(listFolder)));
   env.vars.setsFolder = listFolder;
+  // Each level is loaded as the game loads it, with this folder's styles.
+  env.levelCheck = [&env](const std::string& path, std::string& reason) {
+    return gameLoadsLevel(path, reason, env.vars.stylesFolder);
+  };
   SetListClass list(env);
   env.setList = &list;
   size_t nameAt = listPath.find_last_of('/');

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/imagecodec.h"
 #include "common/zlibx.h"
-#include "editor/compilers/imageencoder.h"
+#include "format/imagerecord.h"
+#include "format/packedfile.h"
+#include "format/spritetable.h"
 #include "tests/editor/compiler_fixtures.h"
 
 namespace {
@@ -230,25 +231,25 @@ TEST(FileRecord, CompressAndExtractRoundTrip) {
   ASSERT_TRUE(writeWholeFileForTest(path, content));
 
   ByteWriter out;
-  ASSERT_TRUE(compressFile(path, out));
+  ASSERT_TRUE(writePackedFileBody(out, path));
   EXPECT_EQ(loadU32(&out.data()[0]), out.size() - 8);
   EXPECT_EQ(loadU32(&out.data()[4]), content.size());
 
   MemInStream in(out.data().data(), out.size());
-  ByteWriter back;
-  ASSERT_TRUE(extractFile(in, back));
-  EXPECT_EQ(back.data(), content);
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(readPackedBody(in, back));
+  EXPECT_EQ(back, content);
   std::remove(path.c_str());
 
   ByteWriter none;
-  EXPECT_FALSE(compressFile(path, none));
+  EXPECT_FALSE(writePackedFileBody(none, path));
   EXPECT_EQ(none.size(), 0u);
 }
 
 TEST(FileRecord, ExtractRefusesBadRecords) {
   ByteWriter good;
   std::vector<uint8_t> content(300, 'x');
-  ASSERT_TRUE(compressBytes(content.data(), content.size(), good));
+  ASSERT_TRUE(writePackedBody(good, content.data(), content.size()));
   auto with = [&](auto edit) {
     std::vector<uint8_t> v = good.data();
     edit(v);
@@ -264,13 +265,24 @@ TEST(FileRecord, ExtractRefusesBadRecords) {
       {"length U too small", with([](auto& v) { v[4] = 10; v[5] = 0; }), kMaxPackedFile},
       {"length U too large", with([](auto& v) { v[4] = 0x2D; v[5] = 1; }), kMaxPackedFile},
       {"C beyond the input", with([](auto& v) { v[3] = 0x7F; }), kMaxPackedFile},
+      {"C of 0", with([](auto& v) { v[0] = v[1] = v[2] = v[3] = 0; }), kMaxPackedFile},
+      {"C beyond what any file of the cap needs", with([](auto& v) { v.resize(3000); v[0] = 0x54, v[1] = 0x0B; }), 300},
       {"U above the cap", good.data(), 100},
       {"no header", {1, 2, 3}, kMaxPackedFile},
   };
   for (const Case& c : cases) {
     MemInStream in(c.bytes.data(), c.bytes.size());
-    ByteWriter out;
-    EXPECT_FALSE(extractFile(in, out, c.max)) << c.name;
-    EXPECT_EQ(out.size(), 0u) << c.name;
+    std::vector<uint8_t> out{1};
+    EXPECT_FALSE(readPackedBody(in, out, c.max)) << c.name;
+    EXPECT_TRUE(out.empty()) << c.name;
+  }
+  // A whole record opens with version 1.
+  for (uint8_t version : {1, 2}) {
+    ByteWriter record;
+    record.u8(version);
+    record.bytes(good.data());
+    MemInStream in(record.data());
+    std::vector<uint8_t> out;
+    EXPECT_EQ(readPackedRecord(in, out, 300), version == 1) << int{version};
   }
 }

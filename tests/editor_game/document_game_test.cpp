@@ -111,7 +111,7 @@ TEST_F(EditorToGame, SavedLevelsLoadInTheGame) {
   LevelCl level;
   StyleCl levelStyle;
   auto play = std::make_unique<PlayingCl>();
-  ASSERT_TRUE(set.loadLevel(1, level, levelStyle, *play));
+  ASSERT_TRUE(loadLevelForPlay(set, 1, level, levelStyle, *play));
   const LevelStatsCl& s = level.stats;
   EXPECT_EQ(s.name, "Editor level");
   EXPECT_EQ(s.author, "Editor");
@@ -159,7 +159,7 @@ TEST_F(EditorToGame, CreatedSetsOpenInTheGame) {
   LevelCl level;
   StyleCl levelStyle;
   auto play = std::make_unique<PlayingCl>();
-  ASSERT_TRUE(set.loadLevel(3, level, levelStyle, *play));
+  ASSERT_TRUE(loadLevelForPlay(set, 3, level, levelStyle, *play));
   EXPECT_EQ(level.stats.name, "Third");
 }
 

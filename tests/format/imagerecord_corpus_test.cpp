@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/atomicfile.h"
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 #include "common/rng.h"
-#include "common/test_image_encoder.h"
+#include "format/test_image_encoder.h"
 
 namespace {
 

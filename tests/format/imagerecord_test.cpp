@@ -1,4 +1,4 @@
-#include "common/imagecodec.h"
+#include "format/imagerecord.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/rng.h"
-#include "common/test_image_encoder.h"
+#include "format/test_image_encoder.h"
 
 using testimg::record;
 using testimg::Runs;

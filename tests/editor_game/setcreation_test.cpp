@@ -4,6 +4,7 @@
 
 #include "common/atomicfile.h"
 #include "editor/compilers/setcreation.h"
+#include "game/app/headless_play.h"
 #include "editor/editorstyle_builder.h"
 #include "tests/data/level_builder.h"
 
@@ -33,6 +34,9 @@ SetFile parseSet(const std::vector<uint8_t>& bytes) {
 class SetCreationTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    box.env.levelCheck = [this](const std::string& path, std::string& reason) {
+      return gameLoadsLevel(path, reason, box.env.vars.stylesFolder);
+    };
     writeFile(box.styles("Test.sty"), lb::buildStyle(lb::testStyle()));
     sizes = {1000, 2000, 1500};
     for (size_t i = 0; i < sizes.size(); ++i) {
@@ -95,7 +99,7 @@ TEST_F(SetCreationTest, TheOutputIsAValidSet) {
     MemInStream in(std::vector<uint8_t>(set.begin() + at, set.begin() + at + static_cast<long>(sizes[i])));
     LevelPosClass dir;
     ASSERT_TRUE(dir.read(in));
-    in.seek(dir.entry[LevelPosClass::Stats]);
+    in.seek(dir.entry[LEV_STATS]);
     in.u8();
     EXPECT_EQ(in.countedString(), "Level " + std::to_string(i));
     at += static_cast<uint32_t>(sizes[i]);

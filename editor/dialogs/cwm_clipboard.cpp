@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/document/clipimage.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/graphicslayer.h"
@@ -39,11 +39,11 @@ int pasteFromClipboard(EditorEnv& env) {
                           colours.height(), static_cast<size_t>(colours.bytesPerLine() / 4));
 }
 
-void pasteCommand(EditorEnv& env, EditorShell& shell) {
+void pasteCommand(EditorEnv& env, EditorCommandHost& host) {
   int page = pasteFromClipboard(env);
   if (page < 0) {
     env.message("Cannot paste from", "the Windows Clipboard.");
     return;
   }
-  if (!shell.selectPasteTool(page)) env.gfx->freePage(page);
+  if (!host.selectPasteTool(page)) env.gfx->freePage(page);
 }

@@ -3,7 +3,7 @@
 // as a new page in the level's pixels.
 #pragma once
 
-class EditorShell;
+class EditorCommandHost;
 struct EditorEnv;
 
 // The box with corners (x1, y1), (x2, y2) in any order (the larger corner
@@ -17,4 +17,4 @@ int pasteFromClipboard(EditorEnv& env);
 
 // The Paste command: the paste tool stamps the clipboard's picture, or the
 // message "Cannot paste from" / "the Windows Clipboard.".
-void pasteCommand(EditorEnv& env, EditorShell& shell);
+void pasteCommand(EditorEnv& env, EditorCommandHost& host);

@@ -10,7 +10,7 @@
 #include "common/bytes.h"
 #include "editor/dialogs/cwm_dialogparts.h"
 #include "editor/dialogs/cwm_filedialogs.h"
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/imageread.h"
@@ -52,8 +52,8 @@ Cwm_EditSetBaseDlg::Cwm_EditSetBaseDlg(QWidget* parent) : QDialog(parent) {
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-Cwm_EditSetDlg::Cwm_EditSetDlg(EditorEnv& env, EditorShell& shell, QWidget* parent)
-    : Cwm_EditSetBaseDlg(parent), env_(env), shell_(shell) {
+Cwm_EditSetDlg::Cwm_EditSetDlg(EditorEnv& env, EditorCommandHost& host, QWidget* parent)
+    : Cwm_EditSetBaseDlg(parent), env_(env), host_(host) {
   setName_->setMaxLength(kMaxSetName);
   if (env.setList) setName_->setText(fileText(env.setList->setName));
   connect(list_, &QListWidget::currentRowChanged, this, &Cwm_EditSetDlg::updatePreview);
@@ -157,13 +157,13 @@ void Cwm_EditSetDlg::loadLevel() {
   if (path == env_.level->path) return;
   env_.vars.messageLine2.clear();
   bool opened = env_.level->openLevel(path, fileNameOffset(path), extensionOffset(path));
-  shell_.levelReplaced();
+  host_.levelReplaced();
   if (!opened) {
     env_.vars.messageLine1 = "Cannot Load Level";
     if (env_.ui) env_.ui->showMessage(env_.vars);
     return;
   }
-  shell_.updateTitle();
+  host_.updateTitle();
   accept();
 }
 
@@ -177,8 +177,8 @@ void Cwm_EditSetDlg::done(int result) {
   QDialog::done(result);
 }
 
-void runSetManagerDialog(QWidget* parent, EditorEnv& env, EditorShell& shell) {
+void runSetManagerDialog(QWidget* parent, EditorEnv& env, EditorCommandHost& host) {
   if (!env.setList) return;
-  Cwm_EditSetDlg dialog(env, shell, parent);
+  Cwm_EditSetDlg dialog(env, host, parent);
   runModal(dialog);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 class Cwm_PagePreview;
-class EditorShell;
+class EditorCommandHost;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -40,7 +40,7 @@ class Cwm_EditSetDlg : public Cwm_EditSetBaseDlg {
   // Largest map picture the preview decodes.
   static constexpr int kMaxMapSide = 300;
 
-  Cwm_EditSetDlg(EditorEnv& env, EditorShell& shell, QWidget* parent);
+  Cwm_EditSetDlg(EditorEnv& env, EditorCommandHost& host, QWidget* parent);
   ~Cwm_EditSetDlg() override;
 
   void accept() override;
@@ -63,7 +63,7 @@ class Cwm_EditSetDlg : public Cwm_EditSetBaseDlg {
   void loadLevel();
 
   EditorEnv& env_;
-  EditorShell& shell_;
+  EditorCommandHost& host_;
   int previewPage_ = -1;
   int previewWidth_ = 0;
   int previewHeight_ = 0;
@@ -71,4 +71,4 @@ class Cwm_EditSetDlg : public Cwm_EditSetBaseDlg {
 };
 
 // The Manager command.
-void runSetManagerDialog(QWidget* parent, EditorEnv& env, EditorShell& shell);
+void runSetManagerDialog(QWidget* parent, EditorEnv& env, EditorCommandHost& host);

@@ -11,7 +11,7 @@
 
 #include "common/text.h"
 #include "editor/dialogs/cwm_dialogparts.h"
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/leveldoc.h"
 #include "editor/view/musictest.h"
@@ -38,22 +38,22 @@ Cwm_ToolsLevelBaseDlg::Cwm_ToolsLevelBaseDlg(QWidget* parent) : QDialog(parent) 
   all->addLayout(buttonRow(this, &ok_, &cancel_));
 }
 
-Cwm_ToolsLevelDlg::Cwm_ToolsLevelDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent)
-    : Cwm_ToolsLevelBaseDlg(parent), level_(level), shell_(shell) {
+Cwm_ToolsLevelDlg::Cwm_ToolsLevelDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent)
+    : Cwm_ToolsLevelBaseDlg(parent), level_(level), host_(host) {
   for (int i = 0; i < 8; ++i) counts_[i]->setValue(level.skillCounts[i]);
 }
 
 void Cwm_ToolsLevelDlg::accept() {
-  shell_.levelWillChange("Edit Tools");
   for (int i = 0; i < 8; ++i) {
     counts_[i]->interpretText();
     level_.skillCounts[i] = counts_[i]->value();
   }
+  host_.levelChanged("Edit Tools");
   QDialog::accept();
 }
 
-bool runLevelToolsDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell) {
-  Cwm_ToolsLevelDlg dialog(level, shell, parent);
+bool runLevelToolsDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
+  Cwm_ToolsLevelDlg dialog(level, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }
 
@@ -76,9 +76,9 @@ Cwm_MusicLevelBaseDlg::Cwm_MusicLevelBaseDlg(QWidget* parent) : QDialog(parent) 
   all->addLayout(buttonRow(this, &ok_, &cancel_));
 }
 
-Cwm_MusicLevelDlg::Cwm_MusicLevelDlg(LevelDocClass& level, MusicPlayer& player, EditorShell& shell,
+Cwm_MusicLevelDlg::Cwm_MusicLevelDlg(LevelDocClass& level, MusicPlayer& player, EditorCommandHost& host,
                                      QWidget* parent)
-    : Cwm_MusicLevelBaseDlg(parent), level_(level), player_(player), shell_(shell) {
+    : Cwm_MusicLevelBaseDlg(parent), level_(level), player_(player), host_(host) {
   number_->setValue(level.music);
   connect(test_, &QPushButton::clicked, this, &Cwm_MusicLevelDlg::testMusic);
   connect(stop_, &QPushButton::clicked, this, [this] { player_.stop(); });
@@ -95,8 +95,8 @@ void Cwm_MusicLevelDlg::testMusic() {
 void Cwm_MusicLevelDlg::accept() {
   player_.stop();
   number_->interpretText();
-  shell_.levelWillChange("Select Music");
   level_.music = number_->value();
+  host_.levelChanged("Select Music");
   QDialog::accept();
 }
 
@@ -105,8 +105,8 @@ void Cwm_MusicLevelDlg::reject() {
   QDialog::reject();
 }
 
-bool runLevelMusicDialog(QWidget* parent, LevelDocClass& level, MusicPlayer& player, EditorShell& shell) {
-  Cwm_MusicLevelDlg dialog(level, player, shell, parent);
+bool runLevelMusicDialog(QWidget* parent, LevelDocClass& level, MusicPlayer& player, EditorCommandHost& host) {
+  Cwm_MusicLevelDlg dialog(level, player, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }
 
@@ -129,8 +129,8 @@ Cwm_GridSizeBaseDlg::Cwm_GridSizeBaseDlg(QWidget* parent) : QDialog(parent) {
   all->addLayout(buttonRow(this, &ok_, &cancel_));
 }
 
-Cwm_GridSizeDlg::Cwm_GridSizeDlg(GridSpacing& grid, EditorShell& shell, QWidget* parent)
-    : Cwm_GridSizeBaseDlg(parent), grid_(grid), shell_(shell) {
+Cwm_GridSizeDlg::Cwm_GridSizeDlg(GridFields grid, EditorCommandHost& host, QWidget* parent)
+    : Cwm_GridSizeBaseDlg(parent), grid_(grid), host_(host) {
   horizontal_->setValue(grid.width);
   vertical_->setValue(grid.height);
   square_->setChecked(grid.width == grid.height);
@@ -154,12 +154,13 @@ void Cwm_GridSizeDlg::accept() {
   grid_.width = horizontal_->value();
   grid_.height = square_->isChecked() ? horizontal_->value() : vertical_->value();
   grid_.offsetX = grid_.offsetY = 0;
-  shell_.endTools();
+  host_.endTools();
   QDialog::accept();
 }
 
-bool runGridSizeDialog(QWidget* parent, GridSpacing& grid, EditorShell& shell) {
-  Cwm_GridSizeDlg dialog(grid, shell, parent);
+bool runGridSizeDialog(QWidget* parent, int& width, int& height, int& offsetX, int& offsetY,
+                       EditorCommandHost& host) {
+  Cwm_GridSizeDlg dialog({width, height, offsetX, offsetY}, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }
 
@@ -174,8 +175,8 @@ bool LevelTextBinding::store(QPlainTextEdit* edit) const {
     edit->setFocus();
     return false;
   }
-  shell.levelWillChange(change);
   text = std::move(stored);
+  host.levelChanged(change);
   return true;
 }
 
@@ -205,9 +206,9 @@ Cwm_IntroTextBaseDlg::Cwm_IntroTextBaseDlg(QWidget* parent) : QDialog(parent) {
   ok_->setAutoDefault(false);
 }
 
-Cwm_IntroTextDlg::Cwm_IntroTextDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent)
+Cwm_IntroTextDlg::Cwm_IntroTextDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent)
     : Cwm_IntroTextBaseDlg(parent),
-      text_{level, level.intro, shell, "Level Intro", "The introduction is too long."} {
+      text_{level, level.intro, host, "Level Intro", "The introduction is too long."} {
   text_.load(edit_);
 }
 
@@ -228,8 +229,8 @@ Cwm_HintTextBaseDlg::Cwm_HintTextBaseDlg(QWidget* parent) : QDialog(parent) {
   ok_->setAutoDefault(false);
 }
 
-Cwm_HintTextDlg::Cwm_HintTextDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent)
-    : Cwm_HintTextBaseDlg(parent), text_{level, level.hints, shell, "Level Hints", "The hints are too long."} {
+Cwm_HintTextDlg::Cwm_HintTextDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent)
+    : Cwm_HintTextBaseDlg(parent), text_{level, level.hints, host, "Level Hints", "The hints are too long."} {
   text_.load(edit_);
 }
 
@@ -237,12 +238,12 @@ void Cwm_HintTextDlg::accept() {
   if (text_.store(edit_)) QDialog::accept();
 }
 
-bool runIntroTextDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell) {
-  Cwm_IntroTextDlg dialog(level, shell, parent);
+bool runIntroTextDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
+  Cwm_IntroTextDlg dialog(level, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }
 
-bool runHintTextDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell) {
-  Cwm_HintTextDlg dialog(level, shell, parent);
+bool runHintTextDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
+  Cwm_HintTextDlg dialog(level, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }

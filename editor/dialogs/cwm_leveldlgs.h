@@ -7,14 +7,13 @@
 
 #include <string>
 
-class EditorShell;
+class EditorCommandHost;
 class LevelDocClass;
 class MusicPlayer;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-struct GridSpacing;
 
 // ---- skill counts (TOOLSLEVEL) -----------------------------------------------------
 
@@ -34,16 +33,16 @@ class Cwm_ToolsLevelDlg : public Cwm_ToolsLevelBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_ToolsLevelDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent);
+  Cwm_ToolsLevelDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent);
   void accept() override;
 
  private:
   LevelDocClass& level_;
-  EditorShell& shell_;
+  EditorCommandHost& host_;
 };
 
 // The Tools command; true after OK.
-bool runLevelToolsDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell);
+bool runLevelToolsDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host);
 
 // ---- background music (MUSICSEL) ----------------------------------------------------
 
@@ -65,7 +64,7 @@ class Cwm_MusicLevelDlg : public Cwm_MusicLevelBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_MusicLevelDlg(LevelDocClass& level, MusicPlayer& player, EditorShell& shell, QWidget* parent);
+  Cwm_MusicLevelDlg(LevelDocClass& level, MusicPlayer& player, EditorCommandHost& host, QWidget* parent);
   void accept() override;
   void reject() override;
 
@@ -73,11 +72,11 @@ class Cwm_MusicLevelDlg : public Cwm_MusicLevelBaseDlg {
   void testMusic();
   LevelDocClass& level_;
   MusicPlayer& player_;
-  EditorShell& shell_;
+  EditorCommandHost& host_;
 };
 
 // The Music command; true after OK. The test music stops when it closes.
-bool runLevelMusicDialog(QWidget* parent, LevelDocClass& level, MusicPlayer& player, EditorShell& shell);
+bool runLevelMusicDialog(QWidget* parent, LevelDocClass& level, MusicPlayer& player, EditorCommandHost& host);
 
 // ---- grid spacing (GRIDSIZE) --------------------------------------------------------
 
@@ -95,22 +94,31 @@ class Cwm_GridSizeBaseDlg : public QDialog {
   QPushButton* cancel_;
 };
 
+// The grid settings the dialog changes: spacing and offset in level pixels.
+struct GridFields {
+  int& width;
+  int& height;
+  int& offsetX;
+  int& offsetY;
+};
+
 class Cwm_GridSizeDlg : public Cwm_GridSizeBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_GridSizeDlg(GridSpacing& grid, EditorShell& shell, QWidget* parent);
+  Cwm_GridSizeDlg(GridFields grid, EditorCommandHost& host, QWidget* parent);
   void accept() override;
 
  private:
   void follow(QSpinBox* changed, QSpinBox* other);
-  GridSpacing& grid_;
-  EditorShell& shell_;
+  GridFields grid_;
+  EditorCommandHost& host_;
 };
 
 // The Grid Spacing command: on OK the spacing changes, the offsets return
 // to 0 and every tool ends. True after OK.
-bool runGridSizeDialog(QWidget* parent, GridSpacing& grid, EditorShell& shell);
+bool runGridSizeDialog(QWidget* parent, int& width, int& height, int& offsetX, int& offsetY,
+                       EditorCommandHost& host);
 
 // ---- introduction and hints (INTROTEXT, HINTTEXT) ------------------------------------
 
@@ -119,7 +127,7 @@ bool runGridSizeDialog(QWidget* parent, GridSpacing& grid, EditorShell& shell);
 struct LevelTextBinding {
   LevelDocClass& level;
   std::string& text;
-  EditorShell& shell;
+  EditorCommandHost& host;
   const char* change;  // the name of the change ("Level Intro")
   const char* tooLong;  // the second line when the text does not fit
   void load(QPlainTextEdit* edit) const;
@@ -142,7 +150,7 @@ class Cwm_IntroTextDlg : public Cwm_IntroTextBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_IntroTextDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent);
+  Cwm_IntroTextDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent);
   void accept() override;
 
  private:
@@ -165,7 +173,7 @@ class Cwm_HintTextDlg : public Cwm_HintTextBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_HintTextDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent);
+  Cwm_HintTextDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent);
   void accept() override;
 
  private:
@@ -173,5 +181,5 @@ class Cwm_HintTextDlg : public Cwm_HintTextBaseDlg {
 };
 
 // The Introduction and Hints commands; true after OK.
-bool runIntroTextDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell);
-bool runHintTextDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell);
+bool runIntroTextDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host);
+bool runHintTextDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host);

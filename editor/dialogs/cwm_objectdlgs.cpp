@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "editor/dialogs/cwm_dialogparts.h"
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/dialogs/objectlabels.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"
@@ -46,8 +46,8 @@ Cwm_ChooseObjectBaseDlg::Cwm_ChooseObjectBaseDlg(QWidget* parent) : QDialog(pare
   all->addLayout(buttonRow(this, &ok_, &cancel_));
 }
 
-Cwm_ChooseObjectDlg::Cwm_ChooseObjectDlg(EditorEnv& env, EditorShell& shell, QWidget* parent)
-    : Cwm_ChooseObjectBaseDlg(parent), env_(env), shell_(shell) {
+Cwm_ChooseObjectDlg::Cwm_ChooseObjectDlg(EditorEnv& env, EditorCommandHost& host, QWidget* parent)
+    : Cwm_ChooseObjectBaseDlg(parent), env_(env), host_(host) {
   boxList_->addItems({"Metal Box", "One-Way Arrow Left", "One-Way Arrow Right"});
   boxList_->setCurrentIndex(0);
   customList_->clear();
@@ -91,16 +91,16 @@ void Cwm_ChooseObjectDlg::updatePreview() {
 void Cwm_ChooseObjectDlg::accept() {
   if (custom_->isChecked()) {
     const int i = customList_->currentIndex();
-    if (env_.style && i >= 0 && i < env_.style->objects.objectCount) shell_.selectObjectTool(i);
+    if (env_.style && i >= 0 && i < env_.style->objects.objectCount) host_.selectObjectTool(i);
   } else {
-    shell_.selectBoxTool(BoxObjClass::Metal + std::max(boxList_->currentIndex(), 0));
+    host_.selectBoxTool(BoxObjClass::Metal + std::max(boxList_->currentIndex(), 0));
   }
-  shell_.switchView(1);
+  host_.switchView(1);
   QDialog::accept();
 }
 
-bool runChooseObjectDialog(QWidget* parent, EditorEnv& env, EditorShell& shell) {
-  Cwm_ChooseObjectDlg dialog(env, shell, parent);
+bool runChooseObjectDialog(QWidget* parent, EditorEnv& env, EditorCommandHost& host) {
+  Cwm_ChooseObjectDlg dialog(env, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }
 
@@ -131,8 +131,8 @@ Cwm_EditObjBoxBaseDlg::Cwm_EditObjBoxBaseDlg(QWidget* parent) : QDialog(parent) 
   all->addLayout(buttonRow(this, &ok_, &cancel_));
 }
 
-Cwm_EditObjBoxDlg::Cwm_EditObjBoxDlg(StyleObjClass& object, EditorEnv& env, EditorShell& shell, QWidget* parent)
-    : Cwm_EditObjBoxBaseDlg(parent), object_(object), env_(env), shell_(shell) {
+Cwm_EditObjBoxDlg::Cwm_EditObjBoxDlg(StyleObjClass& object, EditorEnv& env, EditorCommandHost& host, QWidget* parent)
+    : Cwm_EditObjBoxBaseDlg(parent), object_(object), env_(env), host_(host) {
   const ObjectClass* d = env.style ? env.style->objects.object(object.definitionIndex) : nullptr;
   const int kind = d ? d->kind : 0, subtype = d ? d->subtype : 0;
   mainType_->setText(QString::fromStdString(mainTypeLine(kind)));
@@ -156,16 +156,16 @@ void Cwm_EditObjBoxDlg::accept() {
     dataNumber_->selectAll();
     return;
   }
-  shell_.levelWillChange("Edit Object");
   object_.inBack = inBack_->isChecked();
   object_.fake = fake_->isChecked();
   object_.flipLeftRight = flipLeftRight_->isChecked();
   object_.flipUpDown = flipUpDown_->isChecked();
   object_.dataNumber = dataNumber_->value();
+  host_.levelChanged("Edit Object");
   QDialog::accept();
 }
 
-bool runEditObjectDialog(QWidget* parent, StyleObjClass& object, EditorEnv& env, EditorShell& shell) {
-  Cwm_EditObjBoxDlg dialog(object, env, shell, parent);
+bool runEditObjectDialog(QWidget* parent, StyleObjClass& object, EditorEnv& env, EditorCommandHost& host) {
+  Cwm_EditObjBoxDlg dialog(object, env, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }

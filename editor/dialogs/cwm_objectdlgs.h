@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class Cwm_PagePreview;
-class EditorShell;
+class EditorCommandHost;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,17 +36,17 @@ class Cwm_ChooseObjectDlg : public Cwm_ChooseObjectBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_ChooseObjectDlg(EditorEnv& env, EditorShell& shell, QWidget* parent);
+  Cwm_ChooseObjectDlg(EditorEnv& env, EditorCommandHost& host, QWidget* parent);
   void accept() override;
 
  private:
   void updatePreview();
   EditorEnv& env_;
-  EditorShell& shell_;
+  EditorCommandHost& host_;
 };
 
 // The Add Object command: on OK the chosen placing tool, then the level view.
-bool runChooseObjectDialog(QWidget* parent, EditorEnv& env, EditorShell& shell);
+bool runChooseObjectDialog(QWidget* parent, EditorEnv& env, EditorCommandHost& host);
 
 class Cwm_EditObjBoxBaseDlg : public QDialog {
   Q_OBJECT
@@ -71,15 +71,15 @@ class Cwm_EditObjBoxDlg : public Cwm_EditObjBoxBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_EditObjBoxDlg(StyleObjClass& object, EditorEnv& env, EditorShell& shell, QWidget* parent);
+  Cwm_EditObjBoxDlg(StyleObjClass& object, EditorEnv& env, EditorCommandHost& host, QWidget* parent);
   void accept() override;
 
  private:
   StyleObjClass& object_;
   EditorEnv& env_;
-  EditorShell& shell_;
+  EditorCommandHost& host_;
 };
 
 // The edit tool's click on a placed style object (the program's
 // EditorUi::editObject runs it for the edit tool's hover object). True after OK.
-bool runEditObjectDialog(QWidget* parent, StyleObjClass& object, EditorEnv& env, EditorShell& shell);
+bool runEditObjectDialog(QWidget* parent, StyleObjClass& object, EditorEnv& env, EditorCommandHost& host);

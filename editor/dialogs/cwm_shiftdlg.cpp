@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/cwm_dialogparts.h"
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/document/leveldoc.h"
 #include "editor/document/levelops.h"
 
@@ -33,8 +33,8 @@ Cwm_ShiftBaseDlg::Cwm_ShiftBaseDlg(QWidget* parent) : QDialog(parent) {
   all->addLayout(buttonRow(this, &ok_, &cancel_));
 }
 
-Cwm_ShiftDlg::Cwm_ShiftDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent)
-    : Cwm_ShiftBaseDlg(parent), level_(level), shell_(shell) {
+Cwm_ShiftDlg::Cwm_ShiftDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent)
+    : Cwm_ShiftBaseDlg(parent), level_(level), host_(host) {
   autoCenter_->setChecked(true);
   dx_->setRange(-level.width, level.width);
   dy_->setRange(-level.height, level.height);
@@ -59,17 +59,17 @@ void Cwm_ShiftDlg::accept() {
   dy_->interpretText();
   // Centring an empty level changes nothing.
   if (manual_->isChecked() || contentBounds(level_)) {
-    shell_.levelWillChange("Shift Level");
     if (manual_->isChecked())
       shiftLevel(level_, dx_->value(), dy_->value());
     else
       centerContent(level_);
-    shell_.layoutView();
+    host_.layoutView();
+    host_.levelChanged("Shift Level");
   }
   QDialog::accept();
 }
 
-bool runShiftDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell) {
-  Cwm_ShiftDlg dialog(level, shell, parent);
+bool runShiftDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
+  Cwm_ShiftDlg dialog(level, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class EditorShell;
+class EditorCommandHost;
 class LevelDocClass;
 class QPushButton;
 class QRadioButton;
@@ -29,7 +29,7 @@ class Cwm_ShiftDlg : public Cwm_ShiftBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_ShiftDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent);
+  Cwm_ShiftDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent);
   void accept() override;
 
  protected:
@@ -37,8 +37,8 @@ class Cwm_ShiftDlg : public Cwm_ShiftBaseDlg {
 
  private:
   LevelDocClass& level_;
-  EditorShell& shell_;
+  EditorCommandHost& host_;
 };
 
 // The Shift command; true after OK.
-bool runShiftDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell);
+bool runShiftDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host);

@@ -12,7 +12,7 @@
 
 #include "editor/dialogs/cwm_colourswatch.h"
 #include "editor/dialogs/cwm_dialogparts.h"
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/leveldoc.h"
@@ -99,8 +99,8 @@ Cwm_StatsLevelBaseDlg::Cwm_StatsLevelBaseDlg(QWidget* parent) : QDialog(parent) 
   all->addLayout(buttonRow(this, &ok_, &cancel_));
 }
 
-Cwm_StatsLevelDlg::Cwm_StatsLevelDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent)
-    : Cwm_StatsLevelBaseDlg(parent), level_(level), shell_(shell), originalBackground_(level.background) {
+Cwm_StatsLevelDlg::Cwm_StatsLevelDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent)
+    : Cwm_StatsLevelBaseDlg(parent), level_(level), host_(host), originalBackground_(level.background) {
   name_->setText(fileText(level.name));
   creator_->setText(fileText(level.author));
   pibbets_->setValue(level.pibbetCount);
@@ -141,12 +141,6 @@ void Cwm_StatsLevelDlg::accept() {
   if (toSave_->value() > pibbets) return refuse(toSave_, 1, pibbets);
   if (minutes_->value() == 0 && seconds_->value() < 5) return refuse(seconds_, 5, 59);
 
-  // The colour changed while the dialog was open; the step of the change
-  // holds the level as it was before the dialog.
-  const uint32_t chosen = level_.background;
-  level_.background = originalBackground_;
-  shell_.levelWillChange("Level Stats");
-  level_.background = chosen;
   level_.name = toFileText(name_->text());
   level_.author = toFileText(creator_->text());
   level_.pibbetCount = pibbets;
@@ -157,9 +151,11 @@ void Cwm_StatsLevelDlg::accept() {
   const int w = roundToTens(width_->value()), h = roundToTens(height_->value());
   if (w != level_.width || h != level_.height) {
     level_.resize(w, h);
-    shell_.layoutView();
+    host_.layoutView();
   }
-  shell_.updateTitle();
+  // One change with the colour chosen while the dialog was open.
+  host_.levelChanged("Level Stats");
+  host_.updateTitle();
   QDialog::accept();
 }
 
@@ -168,7 +164,7 @@ void Cwm_StatsLevelDlg::reject() {
   QDialog::reject();
 }
 
-bool runLevelStatsDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell) {
-  Cwm_StatsLevelDlg dialog(level, shell, parent);
+bool runLevelStatsDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
+  Cwm_StatsLevelDlg dialog(level, host, parent);
   return runModal(dialog) == QDialog::Accepted;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class EditorShell;
+class EditorCommandHost;
 class LevelDocClass;
 class QColorDialog;
 class QLineEdit;
@@ -41,7 +41,7 @@ class Cwm_StatsLevelDlg : public Cwm_StatsLevelBaseDlg {
   Q_OBJECT
 
  public:
-  Cwm_StatsLevelDlg(LevelDocClass& level, EditorShell& shell, QWidget* parent);
+  Cwm_StatsLevelDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent);
 
   // The colour dialog "B. Color" opens (while it is open), for tests.
   QColorDialog* colourDialog() const { return colourDialog_; }
@@ -52,7 +52,7 @@ class Cwm_StatsLevelDlg : public Cwm_StatsLevelBaseDlg {
  private:
   void chooseColour();
   LevelDocClass& level_;
-  EditorShell& shell_;
+  EditorCommandHost& host_;
   uint32_t originalBackground_;
   QColorDialog* colourDialog_ = nullptr;
 };
@@ -61,4 +61,4 @@ class Cwm_StatsLevelDlg : public Cwm_StatsLevelBaseDlg {
 int roundToTens(int value);
 
 // The Stats command: runs the dialog on the level; true after OK.
-bool runLevelStatsDialog(QWidget* parent, LevelDocClass& level, EditorShell& shell);
+bool runLevelStatsDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host);

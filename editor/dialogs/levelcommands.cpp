@@ -1,12 +1,12 @@
 #include "editor/dialogs/levelcommands.h"
 
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/leveldoc.h"
 #include "editor/document/levelops.h"
 
-void pickerCommand(EditorEnv& env, EditorShell& shell, int kind) {
+void pickerCommand(EditorEnv& env, EditorCommandHost& host, int kind) {
   const char* missing = kind == SpriteSetClass::Graphics  ? "does not support graphics."
                         : kind == SpriteSetClass::Erasers ? "does not support erasers."
                                                           : "does not support sketches.";
@@ -15,19 +15,19 @@ void pickerCommand(EditorEnv& env, EditorShell& shell, int kind) {
     env.message("The currenly loaded set", missing);
     return;
   }
-  shell.switchView(shell.currentViewKind() == kind ? 1 : kind);
+  host.switchView(host.currentViewKind() == kind ? 1 : kind);
 }
 
-void clearSketchesCommand(EditorEnv& env, EditorShell& shell) {
+void clearSketchesCommand(EditorEnv& env, EditorCommandHost& host) {
   if (!env.level || env.message("Are you sure you want to", "clear all sketches?") != MessageAnswer::Ok) return;
-  shell.levelWillChange("Clear Sketches");
   clearSketches(*env.level);
+  host.levelChanged("Clear Sketches");
 }
 
-bool cropCommand(LevelDocClass& level, EditorShell& shell) {
+bool cropCommand(LevelDocClass& level, EditorCommandHost& host) {
   if (!contentBounds(level)) return false;
-  shell.levelWillChange("Crop Level");
   cropLevel(level);
-  shell.layoutView();
+  host.layoutView();
+  host.levelChanged("Crop Level");
   return true;
 }

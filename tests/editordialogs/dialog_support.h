@@ -1,5 +1,5 @@
 // Support of the editor's dialog tests: a sandbox program folder with the
-// document objects, a shell that records what the dialogs ask of it, and a
+// document objects, a host that records what the dialogs ask of it, and a
 // way to drive a modal dialog from inside its own event loop.
 #pragma once
 
@@ -14,17 +14,17 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/editorstyle_builder.h"
 #include "platform/qt/messagebox.h"
 #include "tests/gui/gui_app.h"
 
 namespace dlgtest {
 
-// Every call of the shell as a line: "change Level Stats", "layout", ...
-class RecordingShell : public EditorShell {
+// Every call of the host as a line: "change Level Stats", "layout", ...
+class RecordingHost : public EditorCommandHost {
  public:
-  void levelWillChange(const char* what) override { calls.push_back(std::string("change ") + what); }
+  void levelChanged(const char* what) override { calls.push_back(std::string("change ") + what); }
   void levelReplaced() override { calls.push_back("replaced"); }
   void layoutView() override { calls.push_back("layout"); }
   void updateTitle() override { calls.push_back("title"); }
@@ -97,7 +97,7 @@ struct DialogWorld : zabtest::DocSandbox {
     setNonInteractiveMessageBoxes(true);
     loadTestStyle();
   }
-  RecordingShell shell;
+  RecordingHost host;
 };
 
 }  // namespace dlgtest

@@ -97,10 +97,10 @@ TEST_F(Commands, AnotherProgramsPicturePastesInTheLevelsPixels) {
     for (int i = 0; i < 8; ++i) picture.setPixel(i % 4, i / 4, colours[i]);
     const QImage source = picture.convertToFormat(c.format);
     QGuiApplication::clipboard()->setImage(source);
-    w.shell.calls.clear();
-    pasteCommand(w.env, w.shell);
-    ASSERT_EQ(w.shell.calls, Lines{"paste tool"});
-    const Page& page = *w.gfx.page(w.shell.pastePage);
+    w.host.calls.clear();
+    pasteCommand(w.env, w.host);
+    ASSERT_EQ(w.host.calls, Lines{"paste tool"});
+    const Page& page = *w.gfx.page(w.host.pastePage);
     ASSERT_EQ(page.width, 4);
     // Each pixel's colour as the picture holds it, whatever its alpha.
     for (int i = 0; i < 8; ++i) {
@@ -108,7 +108,7 @@ TEST_F(Commands, AnotherProgramsPicturePastesInTheLevelsPixels) {
       EXPECT_EQ(page.at(i % 4, i / 4), w.gfx.rgb(colour.red(), colour.green(), colour.blue())) << i;
     }
     EXPECT_EQ(page.at(1, 0), w.gfx.rgb(255, 255, 255));
-    w.gfx.freePage(w.shell.pastePage);
+    w.gfx.freePage(w.host.pastePage);
   }
 }
 
@@ -136,9 +136,9 @@ TEST_F(Commands, NothingToPasteShowsTheMessage) {
     SCOPED_TRACE(c.what);
     c.clipboard();
     w.ui.messageCount = 0;
-    w.shell.calls.clear();
-    pasteCommand(w.env, w.shell);
-    EXPECT_TRUE(w.shell.calls.empty());
+    w.host.calls.clear();
+    pasteCommand(w.env, w.host);
+    EXPECT_TRUE(w.host.calls.empty());
     EXPECT_EQ(w.ui.messageCount, 1);
     EXPECT_EQ(w.ui.lastLine1, "Cannot paste from");
     EXPECT_EQ(w.ui.lastLine2, "the Windows Clipboard.");
@@ -147,9 +147,9 @@ TEST_F(Commands, NothingToPasteShowsTheMessage) {
   QImage small(2, 2, QImage::Format_RGB32);
   small.fill(Qt::green);
   QGuiApplication::clipboard()->setImage(small);
-  w.shell.takesPaste = false;
+  w.host.takesPaste = false;
   const int free = w.gfx.findFreePage();
-  pasteCommand(w.env, w.shell);
+  pasteCommand(w.env, w.host);
   EXPECT_EQ(w.gfx.findFreePage(), free);
 }
 
@@ -168,11 +168,11 @@ TEST_F(Commands, PickersToggleAndNeedTheirSpriteSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    w.shell.view = c.view;
-    w.shell.calls.clear();
+    w.host.view = c.view;
+    w.host.calls.clear();
     w.ui.messageCount = 0;
-    pickerCommand(w.env, w.shell, c.kind);
-    EXPECT_EQ(w.shell.calls, c.calls);
+    pickerCommand(w.env, w.host, c.kind);
+    EXPECT_EQ(w.host.calls, c.calls);
     EXPECT_EQ(w.ui.messageCount, c.line2 ? 1 : 0);
     if (c.line2) {
       EXPECT_EQ(w.ui.lastLine1, "The currenly loaded set");
@@ -181,9 +181,9 @@ TEST_F(Commands, PickersToggleAndNeedTheirSpriteSet) {
   }
   w.style.graphics.clear();
   w.style.erasers.clear();
-  pickerCommand(w.env, w.shell, 2);
+  pickerCommand(w.env, w.host, 2);
   EXPECT_EQ(w.ui.lastLine2, "does not support graphics.");
-  pickerCommand(w.env, w.shell, 4);
+  pickerCommand(w.env, w.host, 4);
   EXPECT_EQ(w.ui.lastLine2, "does not support erasers.");
 }
 
@@ -192,22 +192,22 @@ TEST_F(Commands, ClearSketchesAsksFirst) {
   for (MessageAnswer a : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
     sketches.set(3, 3, 0xF00F);
     w.ui.answer = a;
-    clearSketchesCommand(w.env, w.shell);
+    clearSketchesCommand(w.env, w.host);
     EXPECT_EQ(w.ui.lastLine1, "Are you sure you want to");
     EXPECT_EQ(w.ui.lastLine2, "clear all sketches?");
     EXPECT_EQ(sketches.at(3, 3), a == MessageAnswer::Ok ? 0 : 0xF00F);
   }
-  EXPECT_EQ(w.shell.calls, Lines{"change Clear Sketches"});
+  EXPECT_EQ(w.host.calls, Lines{"change Clear Sketches"});
 }
 
 TEST_F(Commands, CropChangesOnlyALevelWithContent) {
-  EXPECT_FALSE(cropCommand(w.level, w.shell));
-  EXPECT_TRUE(w.shell.calls.empty());
+  EXPECT_FALSE(cropCommand(w.level, w.host));
+  EXPECT_TRUE(w.host.calls.empty());
   paintTerrain({300, 20, 400, 70});
-  EXPECT_TRUE(cropCommand(w.level, w.shell));
+  EXPECT_TRUE(cropCommand(w.level, w.host));
   EXPECT_EQ(w.level.width, 320);
   EXPECT_EQ(contentBounds(w.level), (ObjRect{0, 150, 99, 199}));
-  EXPECT_EQ(w.shell.calls, (Lines{"change Crop Level", "layout"}));
+  EXPECT_EQ(w.host.calls, (Lines{"layout", "change Crop Level"}));
 }
 
 // ---- the shift dialog ---------------------------------------------------------------------
@@ -227,7 +227,7 @@ TEST_F(Commands, ShiftDialogCentresOrShifts) {
          EXPECT_TRUE(control<QRadioButton>(d, 10106)->isChecked());
          control<QPushButton>(d, 1)->click();
        },
-       true, {340, 145, 359, 154}, {"change Shift Level", "layout"}},
+       true, {340, 145, 359, 154}, {"layout", "change Shift Level"}},
       {"manual shift",
        [](QDialog& d) {
          setNumber(d, 10108, -300);
@@ -235,7 +235,7 @@ TEST_F(Commands, ShiftDialogCentresOrShifts) {
          control<QRadioButton>(d, 10107)->setChecked(true);
          control<QPushButton>(d, 1)->click();
        },
-       true, {40, 185, 59, 194}, {"change Shift Level", "layout"}},
+       true, {40, 185, 59, 194}, {"layout", "change Shift Level"}},
       {"focus on a number picks the manual shift",
        [](QDialog& d) {
          auto* dx = control<QSpinBox>(d, 10108);
@@ -245,7 +245,7 @@ TEST_F(Commands, ShiftDialogCentresOrShifts) {
          EXPECT_TRUE(control<QRadioButton>(d, 10107)->isChecked());
          control<QPushButton>(d, 1)->click();
        },
-       true, {50, 185, 69, 194}, {"change Shift Level", "layout"}},
+       true, {50, 185, 69, 194}, {"layout", "change Shift Level"}},
       {"cancel",
        [](QDialog& d) {
          setNumber(d, 10108, 100);
@@ -256,7 +256,7 @@ TEST_F(Commands, ShiftDialogCentresOrShifts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    w.shell.calls.clear();
+    w.host.calls.clear();
     bool accepted = !c.accepted;
     whenShown<QDialog>(
         [&](QDialog& d) {
@@ -271,17 +271,17 @@ TEST_F(Commands, ShiftDialogCentresOrShifts) {
           EXPECT_EQ(dy->value(), 0);
           c.drive(d);
         },
-        [&] { accepted = runShiftDialog(nullptr, w.level, w.shell); });
+        [&] { accepted = runShiftDialog(nullptr, w.level, w.host); });
     EXPECT_EQ(accepted, c.accepted);
     EXPECT_EQ(contentBounds(w.level), c.bounds);
-    EXPECT_EQ(w.shell.calls, c.calls);
+    EXPECT_EQ(w.host.calls, c.calls);
   }
   // Centring an empty level changes nothing.
   w.level.clearPages(true);
-  w.shell.calls.clear();
+  w.host.calls.clear();
   whenShown<QDialog>([](QDialog& d) { control<QPushButton>(d, 1)->click(); },
-                     [&] { EXPECT_TRUE(runShiftDialog(nullptr, w.level, w.shell)); });
-  EXPECT_TRUE(w.shell.calls.empty());
+                     [&] { EXPECT_TRUE(runShiftDialog(nullptr, w.level, w.host)); });
+  EXPECT_TRUE(w.host.calls.empty());
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class StatsDialog : public ::testing::Test {
   }
   bool run(const std::function<void(QDialog&)>& drive) {
     bool accepted = false;
-    whenShown<QDialog>(drive, [&] { accepted = runLevelStatsDialog(nullptr, w.level, w.shell); });
+    whenShown<QDialog>(drive, [&] { accepted = runLevelStatsDialog(nullptr, w.level, w.host); });
     return accepted;
   }
   DialogWorld w;
@@ -97,7 +97,7 @@ TEST_F(StatsDialog, OkStoresTheFieldsAndRoundsTheSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    w.shell.calls.clear();
+    w.host.calls.clear();
     ASSERT_TRUE(w.level.resize(960, 200));
     EXPECT_TRUE(run([&](QDialog& d) {
       control<QLineEdit>(d, 10056)->setText(QString::fromUtf8("Na\u00efve"));
@@ -122,10 +122,11 @@ TEST_F(StatsDialog, OkStoresTheFieldsAndRoundsTheSize) {
     EXPECT_EQ(l.width, c.storedWidth);
     EXPECT_EQ(l.height, c.storedHeight);
     EXPECT_EQ(w.gfx.pageWidth(l.terrainPage), c.storedWidth);
-    std::vector<std::string> want = {"change Level Stats"};
+    std::vector<std::string> want;
     if (c.resized) want.push_back("layout");
+    want.push_back("change Level Stats");
     want.push_back("title");
-    EXPECT_EQ(w.shell.calls, want);
+    EXPECT_EQ(w.host.calls, want);
   }
 }
 
@@ -134,7 +135,7 @@ TEST_F(StatsDialog, UnchangedSizeDoesNotResize) {
   const int page = w.level.terrainPage;
   EXPECT_TRUE(run([](QDialog& d) { click(d, 1); }));
   EXPECT_EQ(w.level.terrainPage, page);
-  EXPECT_EQ(w.shell.calls, (std::vector<std::string>{"change Level Stats", "title"}));
+  EXPECT_EQ(w.host.calls, (std::vector<std::string>{"change Level Stats", "title"}));
 }
 
 TEST_F(StatsDialog, ChecksKeepTheDialogOpen) {
@@ -205,29 +206,17 @@ TEST_F(StatsDialog, TheColourChangesAtOnceAndCancelRestoresIt) {
   }));
   EXPECT_EQ(w.level.background, 0x00204060u);
 
-  // A colour dialog cancelled leaves the colour; OK keeps a new one, and the
-  // change's step sees the colour from before the dialog.
-  struct ColourCheck : RecordingShell {
-    LevelDocClass* level = nullptr;
-    uint32_t seen = 0;
-    void levelWillChange(const char* what) override {
-      seen = level->background;
-      RecordingShell::levelWillChange(what);
-    }
-  } shell;
-  shell.level = &w.level;
-  bool accepted = false;
-  whenShown<QDialog>(
-      [&](QDialog& d) {
-        pickColour(d, QColor(1, 2, 3), false);
-        EXPECT_EQ(w.level.background, 0x00204060u);
-        pickColour(d, QColor(16, 32, 48), true);
-        click(d, 1);
-      },
-      [&] { accepted = runLevelStatsDialog(nullptr, w.level, shell); });
-  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(w.host.calls.empty()) << "Cancel is no change";
+
+  // A colour dialog cancelled leaves the colour; OK keeps a new one.
+  EXPECT_TRUE(run([&](QDialog& d) {
+    pickColour(d, QColor(1, 2, 3), false);
+    EXPECT_EQ(w.level.background, 0x00204060u);
+    pickColour(d, QColor(16, 32, 48), true);
+    click(d, 1);
+  }));
   EXPECT_EQ(w.level.background, 0x00302010u);
-  EXPECT_EQ(shell.seen, 0x00204060u);
+  EXPECT_EQ(w.host.calls, (std::vector<std::string>{"change Level Stats", "title"}));
 }
 
 TEST_F(StatsDialog, TheProgramsCustomColoursOnFirstUse) {
@@ -276,11 +265,11 @@ TEST(ToolsDialog, EightCountsFromZeroToNinetyNine) {
           }
           click(d, ok ? 1 : 2);
         },
-        [&] { accepted = runLevelToolsDialog(nullptr, w.level, w.shell); });
+        [&] { accepted = runLevelToolsDialog(nullptr, w.level, w.host); });
     EXPECT_EQ(accepted, ok);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(w.level.skillCounts[i], ok ? 99 - i : 10 + i);
   }
-  EXPECT_EQ(w.shell.calls, std::vector<std::string>{"change Edit Tools"});
+  EXPECT_EQ(w.host.calls, std::vector<std::string>{"change Edit Tools"});
 }
 
 // ---- background music ------------------------------------------------------------------------
@@ -333,12 +322,12 @@ TEST_F(MusicDialog, TestPlaysStopStopsAndOkStores) {
         click(d, 10074);
         click(d, 1);
       },
-      [&] { accepted = runLevelMusicDialog(nullptr, w.level, player, w.shell); });
+      [&] { accepted = runLevelMusicDialog(nullptr, w.level, player, w.host); });
   EXPECT_TRUE(accepted);
   EXPECT_EQ(w.level.music, 4);
   EXPECT_EQ(player.playing, 0) << "OK stops the test";
   EXPECT_EQ(w.ui.messageCount, 0);
-  EXPECT_EQ(w.shell.calls, std::vector<std::string>{"change Select Music"});
+  EXPECT_EQ(w.host.calls, std::vector<std::string>{"change Select Music"});
 }
 
 TEST_F(MusicDialog, NumbersWithoutAPiece) {
@@ -358,7 +347,7 @@ TEST_F(MusicDialog, NumbersWithoutAPiece) {
         click(d, 10074);
         click(d, 2);
       },
-      [&] { accepted = runLevelMusicDialog(nullptr, w.level, player, w.shell); });
+      [&] { accepted = runLevelMusicDialog(nullptr, w.level, player, w.host); });
   EXPECT_FALSE(accepted);
   EXPECT_EQ(w.level.music, 12);
   EXPECT_EQ(player.playing, 0) << "Cancel stops the test";
@@ -366,6 +355,12 @@ TEST_F(MusicDialog, NumbersWithoutAPiece) {
 }
 
 // ---- grid ------------------------------------------------------------------------------------
+
+// The grid fields of the settings.
+struct Grid {
+  int width, height, offsetX, offsetY;
+  bool run(EditorCommandHost& host) { return runGridSizeDialog(nullptr, width, height, offsetX, offsetY, host); }
+};
 
 TEST(GridDialog, SquareGridKeepsBothSpacingsEqual) {
   DialogWorld w;
@@ -411,8 +406,8 @@ TEST(GridDialog, SquareGridKeepsBothSpacingsEqual) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    GridSpacing grid{c.width, c.height, 3, 5};
-    w.shell.calls.clear();
+    Grid grid{c.width, c.height, 3, 5};
+    w.host.calls.clear();
     bool accepted = false;
     whenShown<QDialog>(
         [&](QDialog& d) {
@@ -420,25 +415,25 @@ TEST(GridDialog, SquareGridKeepsBothSpacingsEqual) {
           expectRanges(d, {{10159, 2, 16}, {10161, 2, 16}});
           c.drive(d);
         },
-        [&] { accepted = runGridSizeDialog(nullptr, grid, w.shell); });
+        [&] { accepted = grid.run(w.host); });
     EXPECT_TRUE(accepted);
     EXPECT_EQ(grid.width, c.wantWidth);
     EXPECT_EQ(grid.height, c.wantHeight);
     EXPECT_EQ(grid.offsetX, 0);
     EXPECT_EQ(grid.offsetY, 0);
-    EXPECT_EQ(w.shell.calls, std::vector<std::string>{"end tools"});
+    EXPECT_EQ(w.host.calls, std::vector<std::string>{"end tools"});
   }
-  GridSpacing grid{4, 8, 3, 5};
-  w.shell.calls.clear();
+  Grid grid{4, 8, 3, 5};
+  w.host.calls.clear();
   whenShown<QDialog>(
       [](QDialog& d) {
         setNumber(d, 10159, 10);
         click(d, 2);
       },
-      [&] { EXPECT_FALSE(runGridSizeDialog(nullptr, grid, w.shell)); });
+      [&] { EXPECT_FALSE(grid.run(w.host)); });
   EXPECT_EQ(grid.width, 4);
   EXPECT_EQ(grid.offsetX, 3);
-  EXPECT_TRUE(w.shell.calls.empty());
+  EXPECT_TRUE(w.host.calls.empty());
 }
 
 // ---- introduction and hints --------------------------------------------------------------------
@@ -447,7 +442,7 @@ struct TextDialog {
   const char* caption;
   int edit;
   std::string LevelDocClass::*text;
-  bool (*run)(QWidget*, LevelDocClass&, EditorShell&);
+  bool (*run)(QWidget*, LevelDocClass&, EditorCommandHost&);
   const char* change;
 };
 
@@ -469,7 +464,7 @@ TEST(TextDialogs, KeepCrLfAndStoreTheWholeText) {
           EXPECT_EQ(e->toPlainText(), QString::fromUtf8("First\n\nSecond \u00e9t\u00e9"));
           click(d, 1);
         },
-        [&] { EXPECT_TRUE(t.run(nullptr, w.level, w.shell)); });
+        [&] { EXPECT_TRUE(t.run(nullptr, w.level, w.host)); });
     EXPECT_EQ(w.level.*t.text, "First\r\n\r\nSecond \xE9t\xE9");
     // Return in the edit is a new line, not OK.
     whenShown<QDialog>(
@@ -482,7 +477,7 @@ TEST(TextDialogs, KeepCrLfAndStoreTheWholeText) {
           EXPECT_TRUE(d.isVisible());
           click(d, 1);
         },
-        [&] { EXPECT_TRUE(t.run(nullptr, w.level, w.shell)); });
+        [&] { EXPECT_TRUE(t.run(nullptr, w.level, w.host)); });
     EXPECT_EQ(w.level.*t.text, "First\r\n\r\nSecond \xE9t\xE9\r\nThird");
     // Cancel changes nothing.
     whenShown<QDialog>(
@@ -490,9 +485,9 @@ TEST(TextDialogs, KeepCrLfAndStoreTheWholeText) {
           control<QPlainTextEdit>(d, t.edit)->setPlainText("gone");
           click(d, 2);
         },
-        [&] { EXPECT_FALSE(t.run(nullptr, w.level, w.shell)); });
+        [&] { EXPECT_FALSE(t.run(nullptr, w.level, w.host)); });
     EXPECT_EQ(w.level.*t.text, "First\r\n\r\nSecond \xE9t\xE9\r\nThird");
-    EXPECT_EQ(w.shell.calls, (std::vector<std::string>{t.change, t.change}));
+    EXPECT_EQ(w.host.calls, (std::vector<std::string>{t.change, t.change}));
   }
 }
 
@@ -513,7 +508,7 @@ TEST(TextDialogs, RefuseWhatALevelFileCannotHold) {
           e->setPlainText(fits);
           click(d, 1);
         },
-        [&] { EXPECT_TRUE(t.run(nullptr, w.level, w.shell)); });
+        [&] { EXPECT_TRUE(t.run(nullptr, w.level, w.host)); });
     EXPECT_EQ((w.level.*t.text).size(), 254u);
   }
 }

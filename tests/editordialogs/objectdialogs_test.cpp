@@ -83,7 +83,7 @@ class Chooser : public ::testing::Test {
  protected:
   bool run(const std::function<void(QDialog&)>& drive) {
     bool accepted = false;
-    whenShown<QDialog>(drive, [&] { accepted = runChooseObjectDialog(nullptr, w.env, w.shell); });
+    whenShown<QDialog>(drive, [&] { accepted = runChooseObjectDialog(nullptr, w.env, w.host); });
     return accepted;
   }
   DialogWorld w;
@@ -108,7 +108,7 @@ TEST_F(Chooser, ListsTheBoxesAndTheStylesDefinitions) {
     EXPECT_FALSE(control<Cwm_PagePreview>(d, 10119)->picture().pixels.empty());
     d.reject();
   });
-  EXPECT_TRUE(w.shell.calls.empty()) << "Cancel changes nothing";
+  EXPECT_TRUE(w.host.calls.empty()) << "Cancel changes nothing";
 }
 
 TEST_F(Chooser, TheListsPickTheirRadioButtonAndThePreviewFollows) {
@@ -152,13 +152,13 @@ TEST_F(Chooser, OkSelectsTheToolAndShowsTheLevelView) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    w.shell.calls.clear();
-    w.shell.view = 3;
+    w.host.calls.clear();
+    w.host.view = 3;
     EXPECT_TRUE(run([&](QDialog& d) {
       c.pick(d);
       control<QPushButton>(d, 1)->click();
     }));
-    EXPECT_EQ(w.shell.calls, c.calls);
+    EXPECT_EQ(w.host.calls, c.calls);
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(Chooser, AStyleWithoutObjectsGivesNoTool) {
     control<QRadioButton>(d, 10118)->click();
     control<QPushButton>(d, 1)->click();
   }));
-  EXPECT_EQ(w.shell.calls, std::vector<std::string>{"view 1"});
+  EXPECT_EQ(w.host.calls, std::vector<std::string>{"view 1"});
 }
 
 TEST_F(Chooser, AnInvalidDefinitionIsListedWithItsIndex) {
@@ -195,7 +195,7 @@ class ObjectEditor : public ::testing::Test {
   }
   bool run(StyleObjClass& o, const std::function<void(QDialog&)>& drive) {
     bool accepted = false;
-    whenShown<QDialog>(drive, [&] { accepted = runEditObjectDialog(nullptr, o, w.env, w.shell); });
+    whenShown<QDialog>(drive, [&] { accepted = runEditObjectDialog(nullptr, o, w.env, w.host); });
     return accepted;
   }
   DialogWorld w;
@@ -257,7 +257,7 @@ TEST_F(ObjectEditor, OkWritesTheFlagsAndTheNumberCancelNothing) {
   EXPECT_EQ(o.dataNumber, 100);
   EXPECT_EQ(o.x, 30);
   EXPECT_EQ(o.y, 40);
-  EXPECT_EQ(w.shell.calls, std::vector<std::string>{"change Edit Object"});
+  EXPECT_EQ(w.host.calls, std::vector<std::string>{"change Edit Object"});
 }
 
 TEST_F(ObjectEditor, ANumberAboveTheRangeIsRefusedUntilCorrected) {

@@ -75,7 +75,7 @@ class SetWorld : public ::testing::Test {
   }
   int row(QDialog& d) { return control<QListWidget>(d, 10044)->currentRow(); }
   void manage(const std::function<void(Cwm_EditSetDlg&)>& drive) {
-    whenShown<Cwm_EditSetDlg>(drive, [&] { runSetManagerDialog(nullptr, w.env, w.shell); });
+    whenShown<Cwm_EditSetDlg>(drive, [&] { runSetManagerDialog(nullptr, w.env, w.host); });
   }
   int freePages() {
     int n = 0;
@@ -236,16 +236,16 @@ TEST_F(SetWorld, LoadOpensTheLevelAndClosesTheManager) {
   EXPECT_EQ(w.level.name, "Two");
   EXPECT_EQ(w.level.path, w.levels("Two.lev"));
   EXPECT_EQ(w.level.hasFile, 1);
-  EXPECT_EQ(w.shell.calls, (Lines{"replaced", "title"}));
+  EXPECT_EQ(w.host.calls, (Lines{"replaced", "title"}));
 
   // The level that is open already: nothing happens. A double click loads.
-  w.shell.calls.clear();
+  w.host.calls.clear();
   manage([&](Cwm_EditSetDlg& d) {
     auto* list = control<QListWidget>(d, 10044);
     list->setCurrentRow(1);
     control<QPushButton>(d, 10151)->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(w.shell.calls.empty());
+    EXPECT_TRUE(w.host.calls.empty());
     list->setCurrentRow(0);
     emit list->itemDoubleClicked(list->item(0));
   });
@@ -253,7 +253,7 @@ TEST_F(SetWorld, LoadOpensTheLevelAndClosesTheManager) {
 
   // A level that does not open: the message, and the manager stays.
   fs::remove(w.levels("Two.lev"));
-  w.shell.calls.clear();
+  w.host.calls.clear();
   manage([&](Cwm_EditSetDlg& d) {
     control<QListWidget>(d, 10044)->setCurrentRow(1);
     control<QPushButton>(d, 10151)->click();
@@ -263,7 +263,7 @@ TEST_F(SetWorld, LoadOpensTheLevelAndClosesTheManager) {
     d.reject();
   });
   EXPECT_EQ(w.level.hasFile, 0);
-  EXPECT_EQ(w.shell.calls, Lines{"replaced"});
+  EXPECT_EQ(w.host.calls, Lines{"replaced"});
 }
 
 TEST_F(SetWorld, TheSetNameIsStoredByDone) {

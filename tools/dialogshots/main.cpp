@@ -27,7 +27,7 @@
 #include "editor/dialogs/cwm_shiftdlg.h"
 #include "editor/dialogs/cwm_statsleveldlg.h"
 #include "editor/dialogs/cwm_waitcreatedlg.h"
-#include "editor/dialogs/editorshell.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
@@ -65,8 +65,8 @@ struct World : Base {
   EditorStyleClass style;
   LevelDocClass level;
   SetListClass list;
-  EditorShell shell;
-  GridSpacing grid{4, 8, 0, 0};
+  EditorCommandHost host;
+  int gridWidth = 4, gridHeight = 8, gridOffsetX = 0, gridOffsetY = 0;
 };
 
 // A definition of the style's objects whose subtype is `subtype` (kind 4).
@@ -124,33 +124,34 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::function<void()>> makers = {
       {"about", [&] { dialog = std::make_unique<Cwm_AboutBoxDlg>(nullptr); }},
       {"styleinfo", [&] { dialog = std::make_unique<Cwm_StyleAuthorDlg>(w.style, nullptr); }},
-      {"stats", [&] { dialog = std::make_unique<Cwm_StatsLevelDlg>(level, w.shell, nullptr); }},
+      {"stats", [&] { dialog = std::make_unique<Cwm_StatsLevelDlg>(level, w.host, nullptr); }},
       {"colour",
        [&] {
-         dialog = std::make_unique<Cwm_StatsLevelDlg>(level, w.shell, nullptr);
+         dialog = std::make_unique<Cwm_StatsLevelDlg>(level, w.host, nullptr);
          after = [&] { dialog->findChild<QPushButton*>("10140")->click(); };
        }},
       {"tools",
        [&] {
          for (int i = 0; i < 8; ++i) level.skillCounts[i] = (i * 7 + 3) % 20;
-         dialog = std::make_unique<Cwm_ToolsLevelDlg>(level, w.shell, nullptr);
+         dialog = std::make_unique<Cwm_ToolsLevelDlg>(level, w.host, nullptr);
        }},
-      {"music", [&] { dialog = std::make_unique<Cwm_MusicLevelDlg>(level, player, w.shell, nullptr); }},
-      {"grid", [&] { dialog = std::make_unique<Cwm_GridSizeDlg>(w.grid, w.shell, nullptr); }},
-      {"intro", [&] { dialog = std::make_unique<Cwm_IntroTextDlg>(level, w.shell, nullptr); }},
-      {"hints", [&] { dialog = std::make_unique<Cwm_HintTextDlg>(level, w.shell, nullptr); }},
+      {"music", [&] { dialog = std::make_unique<Cwm_MusicLevelDlg>(level, player, w.host, nullptr); }},
+      {"grid", [&] { dialog = std::make_unique<Cwm_GridSizeDlg>(GridFields{w.gridWidth, w.gridHeight, w.gridOffsetX, w.gridOffsetY},
+                                                             w.host, nullptr); }},
+      {"intro", [&] { dialog = std::make_unique<Cwm_IntroTextDlg>(level, w.host, nullptr); }},
+      {"hints", [&] { dialog = std::make_unique<Cwm_HintTextDlg>(level, w.host, nullptr); }},
       {"choose",
        [&] {
-         dialog = std::make_unique<Cwm_ChooseObjectDlg>(w.env, w.shell, nullptr);
+         dialog = std::make_unique<Cwm_ChooseObjectDlg>(w.env, w.host, nullptr);
          after = [&] {
            if (auto* c = dialog->findChild<QWidget*>("10122")) QMetaObject::invokeMethod(c, "setCurrentIndex", Q_ARG(int, 1));
          };
        }},
-      {"editobject", [&] { dialog = std::make_unique<Cwm_EditObjBoxDlg>(*hint, w.env, w.shell, nullptr); }},
-      {"shift", [&] { dialog = std::make_unique<Cwm_ShiftDlg>(level, w.shell, nullptr); }},
+      {"editobject", [&] { dialog = std::make_unique<Cwm_EditObjBoxDlg>(*hint, w.env, w.host, nullptr); }},
+      {"shift", [&] { dialog = std::make_unique<Cwm_ShiftDlg>(level, w.host, nullptr); }},
       {"setmanager",
        [&] {
-         dialog = std::make_unique<Cwm_EditSetDlg>(w.env, w.shell, nullptr);
+         dialog = std::make_unique<Cwm_EditSetDlg>(w.env, w.host, nullptr);
          after = [&] { dialog->findChild<QListWidget*>("10044")->setCurrentRow(1); };
        }},
       {"waitcreate",

@@ -1,15 +1,16 @@
 // What the editor's dialogs and level commands ask of the main window, its
-// views and its tools. The program implements it over its own objects; the
-// defaults do nothing, so a test overrides only what it watches.
+// views, its tools and its undo history. The program implements it over its
+// own objects; the defaults do nothing, so a test overrides only what it
+// watches.
 #pragma once
 
-class EditorShell {
+class EditorCommandHost {
  public:
-  virtual ~EditorShell() = default;
+  virtual ~EditorCommandHost() = default;
 
-  // The level document is about to change in place (an undo step can be
-  // recorded here); `what` names the change ("Level Stats", "Crop Level").
-  virtual void levelWillChange(const char* what) {}
+  // The level document has just changed in place: one step of undo;
+  // `what` names the change ("Level Stats", "Crop Level").
+  virtual void levelChanged(const char* what) {}
   // The document holds another level now (opened from the set manager).
   virtual void levelReplaced() {}
   // The current view's layout() after the level's size changed.
@@ -30,10 +31,3 @@ class EditorShell {
   virtual int currentViewKind() const { return 1; }
 };
 
-// The grid of the level view: spacing and offset, in level pixels.
-struct GridSpacing {
-  int width = 8;
-  int height = 8;
-  int offsetX = 0;
-  int offsetY = 0;
-};

@@ -2,18 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "common/paths.h"
-#include "common/zlibx.h"
 #include "editor/document/editorenv.h"
 #include "editor/document/editorstyle.h"
+#include "format/packedfile.h"
 #include "game/media/midifile.h"
-#include "game/media/music.h"
 #include "platform/audio/audiodevice.h"
 #include "platform/audio/midisynth.h"
+
+namespace {
+
+// Largest piece the test plays, compressed or inflated.
+constexpr uint64_t kMaxPiece = uint64_t{16} << 20;
+
+// Deletes the temporary file when it is a regular file (a link there is
+// left alone, and never followed).
+void removeTemporary(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
+}
+
+}  // namespace
 
 // ---- the synthesiser output ---------------------------------------------------
 
@@ -61,7 +76,7 @@ bool SynthMusicOutput::prepare() {
 bool SynthMusicOutput::open(const std::string& midiFile) {
   close();
   std::vector<uint8_t> data;
-  if (!readWholeFile(midiFile, data, kMaxMusicBytes) || checkMidiFile(data.data(), data.size()) != MidiError::None)
+  if (!readWholeFile(midiFile, data, kMaxPiece) || checkMidiFile(data.data(), data.size()) != MidiError::None)
     return false;
   if (!prepare()) return false;
   midi_ = std::move(data);
@@ -108,14 +123,7 @@ namespace {
 // The piece's MIDI file from its record (compressed length, length, data).
 bool readPiece(const std::string& styleFile, uint64_t position, std::vector<uint8_t>& midi) {
   FileInStream in;
-  if (!in.open(styleFile) || !in.seek(position)) return false;
-  uint32_t packed = in.u32();
-  uint32_t length = in.u32();
-  if (!in.ok() || packed == 0 || packed > in.remaining() || packed > kMaxMusicBytes || length == 0 ||
-      length > kMaxMusicBytes)
-    return false;
-  std::vector<uint8_t> data(packed);
-  return in.read(data.data(), data.size()) && zInflateExact(data.data(), data.size(), length, midi);
+  return in.open(styleFile) && in.seek(position) && readPackedBody(in, midi, kMaxPiece) && !midi.empty();
 }
 
 }  // namespace
@@ -138,14 +146,16 @@ bool MusicPlayer::play(int number) {
   std::vector<uint8_t> midi;
   if (!readPiece(*styleFile, piece.position, midi)) return false;
   const std::string temp = tempPath();
-  if (!writeTempFile(temp, midi.data(), midi.size())) return false;
+  // Written beside and renamed into place: whatever had the name (a link
+  // included) is replaced, never written through.
+  if (!writeFileAtomic(temp, midi)) return false;
   if (!output_.open(temp)) {
-    removeTempFile(temp);
+    removeTemporary(temp);
     return false;
   }
   if (!output_.play()) {
     output_.close();
-    removeTempFile(temp);
+    removeTemporary(temp);
     return false;
   }
   playing = 1;
@@ -157,5 +167,5 @@ void MusicPlayer::stop() {
   output_.stop();
   output_.close();
   playing = 0;
-  removeTempFile(tempPath());
+  removeTemporary(tempPath());
 }

@@ -116,7 +116,6 @@ TEST_F(MusicTest, EveryPlayStopsTheMusicBeforeIt) {
 }
 
 TEST_F(MusicTest, FailuresLeaveNoFileAndNothingPlaying) {
-  const std::string other = box.root + "/mine.txt";
   const struct {
     const char* what;
     std::function<void()> before;
@@ -134,12 +133,6 @@ TEST_F(MusicTest, FailuresLeaveNoFileAndNothingPlaying) {
          zabtest::writeFile(box.styles("Level.sty"), style);
        },
        ""},
-      {"the temporary name is a link",
-       [this, other] {
-         zabtest::writeFile(other, {1, 2, 3});
-         fs::create_symlink(other, temp());
-       },
-       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,12 +143,21 @@ TEST_F(MusicTest, FailuresLeaveNoFileAndNothingPlaying) {
     EXPECT_FALSE(player.play(5));
     EXPECT_EQ(player.playing, 0);
     EXPECT_EQ(out.calls, c.calls);
-    if (fs::is_symlink(temp())) {
-      EXPECT_EQ(zabtest::readFile(other), (Bytes{1, 2, 3}));
-      fs::remove(temp());
-    }
     EXPECT_FALSE(fs::exists(temp()));
   }
+}
+
+TEST_F(MusicTest, ALinkNamedLikeTheTemporaryFileIsReplacedNotFollowed) {
+  const std::string mine = box.root + "/mine.txt";
+  zabtest::writeFile(mine, {1, 2, 3});
+  fs::create_symlink(mine, temp());
+  MusicPlayer player(box.env, out);
+  ASSERT_TRUE(player.play(5));
+  EXPECT_FALSE(fs::is_symlink(temp()));
+  EXPECT_EQ(zabtest::readFile(temp()), kLevel5);
+  player.stop();
+  EXPECT_FALSE(fs::exists(temp()));
+  EXPECT_EQ(zabtest::readFile(mine), (Bytes{1, 2, 3}));
 }
 
 double rms(const std::vector<int16_t>& v) {

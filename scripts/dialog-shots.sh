@@ -11,7 +11,7 @@ folder=$top/build/content/out
 mkdir -p "$out"
 Xvfb ":$screen" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true' EXIT
 sleep 1
 export DISPLAY=":$screen" QT_QPA_PLATFORM=xcb
 for name in about styleinfo stats colour tools music grid intro hints choose editobject shift setmanager waitcreate; do

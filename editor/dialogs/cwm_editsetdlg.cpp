@@ -156,7 +156,7 @@ void Cwm_EditSetDlg::loadLevel() {
   std::string path = env_.setList->resolveLevelPath(node->fileName);
   if (path == env_.level->path) return;
   env_.vars.messageLine2.clear();
-  bool opened = env_.level->openLevel(path, fileNameOffset(path), extensionOffset(path));
+  bool opened = env_.level->openLevel(path, nameOffsetOf(path), extensionOffsetOf(path));
   host_.levelReplaced();
   if (!opened) {
     env_.vars.messageLine1 = "Cannot Load Level";

@@ -33,9 +33,9 @@ std::string chooseFileToSave(QWidget* parent, const FileDialogSpec& spec) {
   return f.empty() ? std::string() : f.front();
 }
 
-int fileNameOffset(const std::string& path) {
+int nameOffsetOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? 0 : static_cast<int>(slash + 1);
 }
 
-int extensionOffset(const std::string& path) { return static_cast<int>(path.size()) - 4; }
+int extensionOffsetOf(const std::string& path) { return static_cast<int>(path.size()) - 4; }

@@ -23,5 +23,5 @@ std::string chooseFileToSave(QWidget* parent, const FileDialogSpec& spec);
 
 // Where a path's file name starts (after the last separator) and its
 // extension (the last four characters).
-int fileNameOffset(const std::string& path);
-int extensionOffset(const std::string& path);
+int nameOffsetOf(const std::string& path);
+int extensionOffsetOf(const std::string& path);

@@ -28,7 +28,7 @@ void setNewCommand(EditorEnv& env) {
 bool openSetList(EditorEnv& env, const std::string& path) {
   if (!env.setList) return false;
   env.vars.messageLine2.clear();
-  if (env.setList->loadList(path, fileNameOffset(path), extensionOffset(path))) return true;
+  if (env.setList->loadList(path, nameOffsetOf(path), extensionOffsetOf(path))) return true;
   report(env, "Cannot load Set!");
   return false;
 }
@@ -44,7 +44,7 @@ bool setOpenCommand(QWidget* parent, EditorEnv& env) {
 bool saveSetListAs(EditorEnv& env, const std::string& path) {
   if (!env.setList) return false;
   env.vars.messageLine2.clear();
-  if (env.setList->saveList(path, fileNameOffset(path), extensionOffset(path))) return true;
+  if (env.setList->saveList(path, nameOffsetOf(path), extensionOffsetOf(path))) return true;
   report(env, "Cannot save set");
   return false;
 }

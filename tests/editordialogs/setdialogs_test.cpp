@@ -56,7 +56,7 @@ class SetWorld : public ::testing::Test {
     Rect ground{0, 150, 960, 200};
     fillPage(*w.gfx.page(l.terrainPage), &ground, colour);
     std::string path = w.levels(name + ".lev");
-    EXPECT_TRUE(l.saveLevel(path, fileNameOffset(path), static_cast<int>(path.size()) - 4)) << w.env.vars.messageLine2;
+    EXPECT_TRUE(l.saveLevel(path, nameOffsetOf(path), static_cast<int>(path.size()) - 4)) << w.env.vars.messageLine2;
     return path;
   }
   void addLevels(std::initializer_list<const char*> names) {

@@ -7,7 +7,7 @@
 #include "editor/document/clipimage.h"
 
 Cwm_ColourSwatch::Cwm_ColourSwatch(QWidget* parent, int id) : QWidget(parent) {
-  named(this, id);
+  withId(this, id);
   setFixedSize(40, 24);
 }
 

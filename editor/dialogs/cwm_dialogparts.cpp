@@ -12,28 +12,28 @@
 #include "platform/qt/dialogs.h"
 
 QSpinBox* numberField(QWidget* parent, int editId, int spinId, int minimum, int maximum) {
-  auto* s = named(new QSpinBox(parent), editId);
+  auto* s = withId(new QSpinBox(parent), editId);
   s->setRange(minimum, maximum);
   s->setProperty("spinId", spinId);
   s->setAccelerated(true);
   return s;
 }
 
-QLabel* label(QWidget* parent, const char* text, int id) {
+QLabel* staticText(QWidget* parent, const char* text, int id) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
-  if (id >= 0) named(l, id);
+  if (id >= 0) withId(l, id);
   return l;
 }
 
-QHBoxLayout* buttonRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel) {
+QHBoxLayout* okCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel) {
   auto* row = new QHBoxLayout;
   row->addStretch();
-  *ok = named(new QPushButton("OK", dialog), 1);
+  *ok = withId(new QPushButton("OK", dialog), 1);
   (*ok)->setDefault(true);
   QObject::connect(*ok, &QPushButton::clicked, dialog, &QDialog::accept);
   row->addWidget(*ok);
   if (cancel) {
-    *cancel = named(new QPushButton("Cancel", dialog), 2);
+    *cancel = withId(new QPushButton("Cancel", dialog), 2);
     QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     row->addWidget(*cancel);
   }
@@ -47,7 +47,7 @@ std::string toFileText(const QString& text) { return utf8ToCp1252(text.toStdStri
 int runModal(QDialog& dialog) { return execAbove(dialog); }
 
 Cwm_PagePreview::Cwm_PagePreview(QWidget* parent, int id, QSize size) : QWidget(parent) {
-  named(this, id);
+  withId(this, id);
   setFixedSize(size);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -17,7 +17,7 @@ class QPushButton;
 class QSpinBox;
 
 template <typename W>
-W* named(W* w, int id) {
+W* withId(W* w, int id) {
   w->setObjectName(QString::number(id));
   return w;
 }
@@ -25,11 +25,11 @@ W* named(W* w, int id) {
 // A number field with its arrows (one control in Qt, named by the edit's id;
 // the arrows' id is kept as the property "spinId").
 QSpinBox* numberField(QWidget* parent, int editId, int spinId, int minimum, int maximum);
-QLabel* label(QWidget* parent, const char* text, int id = -1);
+QLabel* staticText(QWidget* parent, const char* text, int id = -1);
 
 // "OK" (id 1, the default button) and, unless cancel is null, "Cancel" (2),
 // wired to accept and reject.
-QHBoxLayout* buttonRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel);
+QHBoxLayout* okCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel);
 
 QString fileText(const std::string& bytes);
 std::string toFileText(const QString& text);

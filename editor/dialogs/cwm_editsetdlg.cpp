@@ -25,17 +25,17 @@ constexpr QSize kPreviewSize(192, 60);
 Cwm_EditSetBaseDlg::Cwm_EditSetBaseDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("EDITSET");
   setWindowTitle("Manage Current Set");
-  list_ = named(new QListWidget(this), 10044);
+  list_ = withId(new QListWidget(this), 10044);
   list_->setMinimumSize(260, 180);
-  moveUp_ = named(new QPushButton("Move Up", this), 10038);
-  moveDown_ = named(new QPushButton("Move Down", this), 10039);
-  delete_ = named(new QPushButton("Delete", this), 10040);
-  load_ = named(new QPushButton("Load", this), 10151);
-  add_ = named(new QPushButton("Add...", this), 10150);
-  done_ = named(new QPushButton("Done", this), 1);
+  moveUp_ = withId(new QPushButton("Move Up", this), 10038);
+  moveDown_ = withId(new QPushButton("Move Down", this), 10039);
+  delete_ = withId(new QPushButton("Delete", this), 10040);
+  load_ = withId(new QPushButton("Load", this), 10151);
+  add_ = withId(new QPushButton("Add...", this), 10150);
+  done_ = withId(new QPushButton("Done", this), 1);
   done_->setDefault(true);
   for (QPushButton* b : {moveUp_, moveDown_, delete_, load_, add_}) b->setAutoDefault(false);
-  setName_ = named(new QLineEdit(this), 10172);
+  setName_ = withId(new QLineEdit(this), 10172);
   preview_ = new Cwm_PagePreview(this, 10152, kPreviewSize);
 
   auto* buttons = new QVBoxLayout;
@@ -45,9 +45,9 @@ Cwm_EditSetBaseDlg::Cwm_EditSetBaseDlg(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   grid->addWidget(list_, 0, 0);
   grid->addLayout(buttons, 0, 1);
-  grid->addWidget(label(this, "Set Name"), 1, 0);
+  grid->addWidget(staticText(this, "Set Name"), 1, 0);
   grid->addWidget(setName_, 2, 0, 1, 2);
-  grid->addWidget(label(this, "Map Preview:"), 3, 0);
+  grid->addWidget(staticText(this, "Map Preview:"), 3, 0);
   grid->addWidget(preview_, 4, 0, 1, 2);
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -15,22 +15,22 @@
 Cwm_AboutBoxBaseDlg::Cwm_AboutBoxBaseDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("ABOUTBOX");
   setWindowTitle("About This Program");
-  icon_ = named(new QLabel(this), 104);
+  icon_ = withId(new QLabel(this), 104);
   // The program's icon (AAMAINICO) is the application's window icon.
   QIcon icon = QApplication::windowIcon();
   if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
   icon_->setPixmap(icon.pixmap(32, 32));
   auto* lines = new QVBoxLayout;
-  lines->addWidget(label(this, "The Level Editor", 100));
-  lines->addWidget(label(this, "Version 2.30", 101));
-  lines->addWidget(label(this, "This program was made purely for", 102));
-  lines->addWidget(label(this, "fun, so, have fun!", 103));
+  lines->addWidget(staticText(this, "The Level Editor", 100));
+  lines->addWidget(staticText(this, "Version 2.30", 101));
+  lines->addWidget(staticText(this, "This program was made purely for", 102));
+  lines->addWidget(staticText(this, "fun, so, have fun!", 103));
   auto* top = new QHBoxLayout;
   top->addWidget(icon_, 0, Qt::AlignTop);
   top->addLayout(lines);
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
-  all->addLayout(buttonRow(this, &ok_, nullptr));
+  all->addLayout(okCancelRow(this, &ok_, nullptr));
 }
 
 Cwm_AboutBoxDlg::Cwm_AboutBoxDlg(QWidget* parent) : Cwm_AboutBoxBaseDlg(parent) {}
@@ -43,19 +43,19 @@ void runAboutDialog(QWidget* parent) {
 Cwm_StyleAuthorBaseDlg::Cwm_StyleAuthorBaseDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("STYLEAUTHOR");
   setWindowTitle("Style Information");
-  createdUsing_ = named(new QLabel(this), 10124);
-  styleName_ = named(new QLabel(this), 10125);
-  authorName_ = named(new QLabel(this), 10126);
+  createdUsing_ = withId(new QLabel(this), 10124);
+  styleName_ = withId(new QLabel(this), 10125);
+  authorName_ = withId(new QLabel(this), 10126);
   auto* grid = new QGridLayout;
-  grid->addWidget(label(this, "Created Using:"), 0, 0);
+  grid->addWidget(staticText(this, "Created Using:"), 0, 0);
   grid->addWidget(createdUsing_, 0, 1);
-  grid->addWidget(label(this, "Name of Style:"), 1, 0);
+  grid->addWidget(staticText(this, "Name of Style:"), 1, 0);
   grid->addWidget(styleName_, 1, 1);
-  grid->addWidget(label(this, "Name of Author:"), 2, 0);
+  grid->addWidget(staticText(this, "Name of Author:"), 2, 0);
   grid->addWidget(authorName_, 2, 1);
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addLayout(buttonRow(this, &ok_, nullptr));
+  all->addLayout(okCancelRow(this, &ok_, nullptr));
 }
 
 Cwm_StyleAuthorDlg::Cwm_StyleAuthorDlg(const EditorStyleClass& style, QWidget* parent)

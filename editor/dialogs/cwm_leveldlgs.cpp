@@ -30,12 +30,12 @@ Cwm_ToolsLevelBaseDlg::Cwm_ToolsLevelBaseDlg(QWidget* parent) : QDialog(parent) 
   for (int i = 0; i < 8; ++i) {
     counts_[i] = numberField(this, 10077 + i, 10085 + i, 0, 99);
     int row = i % 4, column = i / 4 * 2;
-    grid->addWidget(label(this, kSkillLabels[i]), row, column);
+    grid->addWidget(staticText(this, kSkillLabels[i]), row, column);
     grid->addWidget(counts_[i], row, column + 1);
   }
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
 }
 
 Cwm_ToolsLevelDlg::Cwm_ToolsLevelDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent)
@@ -63,17 +63,17 @@ Cwm_MusicLevelBaseDlg::Cwm_MusicLevelBaseDlg(QWidget* parent) : QDialog(parent) 
   setObjectName("MUSICSEL");
   setWindowTitle("Select Background Music");
   number_ = numberField(this, 10143, 10144, 0, 40);
-  test_ = named(new QPushButton("Test", this), 10074);
-  stop_ = named(new QPushButton("Stop", this), 10076);
+  test_ = withId(new QPushButton("Test", this), 10074);
+  stop_ = withId(new QPushButton("Stop", this), 10076);
   for (QPushButton* b : {test_, stop_}) b->setAutoDefault(false);
   auto* row = new QHBoxLayout;
-  row->addWidget(label(this, "Music Number (0-40)"));
+  row->addWidget(staticText(this, "Music Number (0-40)"));
   row->addWidget(number_);
   row->addWidget(test_);
   row->addWidget(stop_);
   auto* all = new QVBoxLayout(this);
   all->addLayout(row);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
 }
 
 Cwm_MusicLevelDlg::Cwm_MusicLevelDlg(LevelDocClass& level, MusicPlayer& player, EditorCommandHost& host,
@@ -117,16 +117,16 @@ Cwm_GridSizeBaseDlg::Cwm_GridSizeBaseDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Change Grid Resolution");
   horizontal_ = numberField(this, 10159, 10160, 2, 16);
   vertical_ = numberField(this, 10161, 10162, 2, 16);
-  square_ = named(new QCheckBox("Square Grid", this), 10163);
+  square_ = withId(new QCheckBox("Square Grid", this), 10163);
   auto* grid = new QGridLayout;
-  grid->addWidget(label(this, "Horizontal Spacing (2 - 16):"), 0, 0);
+  grid->addWidget(staticText(this, "Horizontal Spacing (2 - 16):"), 0, 0);
   grid->addWidget(horizontal_, 0, 1);
-  grid->addWidget(label(this, "Vertical Spacing (2 - 16):"), 1, 0);
+  grid->addWidget(staticText(this, "Vertical Spacing (2 - 16):"), 1, 0);
   grid->addWidget(vertical_, 1, 1);
   grid->addWidget(square_, 2, 0, 1, 2);
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
 }
 
 Cwm_GridSizeDlg::Cwm_GridSizeDlg(GridFields grid, EditorCommandHost& host, QWidget* parent)
@@ -183,7 +183,7 @@ bool LevelTextBinding::store(QPlainTextEdit* edit) const {
 namespace {
 
 QPlainTextEdit* textEdit(QWidget* parent, int id, bool wrap) {
-  auto* e = named(new QPlainTextEdit(parent), id);
+  auto* e = withId(new QPlainTextEdit(parent), id);
   e->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   e->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   e->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -199,9 +199,9 @@ Cwm_IntroTextBaseDlg::Cwm_IntroTextBaseDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Level Introduction");
   edit_ = textEdit(this, 10166, false);
   auto* all = new QVBoxLayout(this);
-  all->addWidget(label(this, "Type in a Level Introduction:"));
+  all->addWidget(staticText(this, "Type in a Level Introduction:"));
   all->addWidget(edit_);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
   ok_->setDefault(false);
   ok_->setAutoDefault(false);
 }
@@ -221,10 +221,10 @@ Cwm_HintTextBaseDlg::Cwm_HintTextBaseDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Edit Level Hints");
   edit_ = textEdit(this, 10167, true);
   auto* all = new QVBoxLayout(this);
-  all->addWidget(label(this, "Type in text for every hint here."));
-  all->addWidget(label(this, "Insert ONE blank line between hints."));
+  all->addWidget(staticText(this, "Type in text for every hint here."));
+  all->addWidget(staticText(this, "Insert ONE blank line between hints."));
   all->addWidget(edit_);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
   ok_->setDefault(false);
   ok_->setAutoDefault(false);
 }

@@ -29,21 +29,21 @@ constexpr int kMaxDataNumber = 100;
 Cwm_ChooseObjectBaseDlg::Cwm_ChooseObjectBaseDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("CHOOSEOBJECT");
   setWindowTitle("Select an Object");
-  boxes_ = named(new QRadioButton("Bounding Box", this), 10117);
-  boxList_ = named(new QComboBox(this), 10121);
-  custom_ = named(new QRadioButton("Custom Objects", this), 10118);
-  customList_ = named(new QComboBox(this), 10122);
+  boxes_ = withId(new QRadioButton("Bounding Box", this), 10117);
+  boxList_ = withId(new QComboBox(this), 10121);
+  custom_ = withId(new QRadioButton("Custom Objects", this), 10118);
+  customList_ = withId(new QComboBox(this), 10122);
   preview_ = new Cwm_PagePreview(this, 10119, kPreviewSize);
   auto* grid = new QGridLayout;
   grid->addWidget(boxes_, 0, 0);
   grid->addWidget(boxList_, 1, 0);
   grid->addWidget(custom_, 2, 0);
   grid->addWidget(customList_, 3, 0);
-  grid->addWidget(label(this, "Preview:"), 0, 1);
+  grid->addWidget(staticText(this, "Preview:"), 0, 1);
   grid->addWidget(preview_, 1, 1, 3, 1, Qt::AlignTop);
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
 }
 
 Cwm_ChooseObjectDlg::Cwm_ChooseObjectDlg(EditorEnv& env, EditorCommandHost& host, QWidget* parent)
@@ -109,14 +109,14 @@ bool runChooseObjectDialog(QWidget* parent, EditorEnv& env, EditorCommandHost& h
 Cwm_EditObjBoxBaseDlg::Cwm_EditObjBoxBaseDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("EDITOBJBOX");
   setWindowTitle("Edit Selected Object");
-  mainType_ = named(new QLabel(this), 10127);
-  subType_ = named(new QLabel(this), 10133);
-  inBack_ = named(new QCheckBox("Draw In Back", this), 10128);
-  fake_ = named(new QCheckBox("Object is Fake", this), 10132);
-  flipLeftRight_ = named(new QCheckBox("Flip L-R", this), 10141);
-  flipUpDown_ = named(new QCheckBox("Flip U-D", this), 10142);
+  mainType_ = withId(new QLabel(this), 10127);
+  subType_ = withId(new QLabel(this), 10133);
+  inBack_ = withId(new QCheckBox("Draw In Back", this), 10128);
+  fake_ = withId(new QCheckBox("Object is Fake", this), 10132);
+  flipLeftRight_ = withId(new QCheckBox("Flip L-R", this), 10141);
+  flipUpDown_ = withId(new QCheckBox("Flip U-D", this), 10142);
   dataNumber_ = numberField(this, 10131, 10130, 0, kMaxDataNumber);
-  dataLabel_ = named(new QLabel(this), 10171);
+  dataLabel_ = withId(new QLabel(this), 10171);
   auto* grid = new QGridLayout;
   grid->addWidget(mainType_, 0, 0, 1, 2);
   grid->addWidget(subType_, 1, 0, 1, 2);
@@ -128,7 +128,7 @@ Cwm_EditObjBoxBaseDlg::Cwm_EditObjBoxBaseDlg(QWidget* parent) : QDialog(parent) 
   grid->addWidget(dataLabel_, 4, 1);
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
 }
 
 Cwm_EditObjBoxDlg::Cwm_EditObjBoxDlg(StyleObjClass& object, EditorEnv& env, EditorCommandHost& host, QWidget* parent)

@@ -17,20 +17,20 @@
 Cwm_ShiftBaseDlg::Cwm_ShiftBaseDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("SHIFTLEVEL");
   setWindowTitle("Modify Level Position");
-  autoCenter_ = named(new QRadioButton("Auto Center", this), 10106);
-  manual_ = named(new QRadioButton("Manual Shift", this), 10107);
+  autoCenter_ = withId(new QRadioButton("Auto Center", this), 10106);
+  manual_ = withId(new QRadioButton("Manual Shift", this), 10107);
   dx_ = numberField(this, 10108, 10110, 0, 0);
   dy_ = numberField(this, 10109, 10111, 0, 0);
   auto* grid = new QGridLayout;
   grid->addWidget(autoCenter_, 0, 0, 1, 2);
   grid->addWidget(manual_, 1, 0, 1, 2);
   grid->addWidget(dx_, 2, 0);
-  grid->addWidget(label(this, "(+)=Right  (-)=Left"), 2, 1);
+  grid->addWidget(staticText(this, "(+)=Right  (-)=Left"), 2, 1);
   grid->addWidget(dy_, 3, 0);
-  grid->addWidget(label(this, "(+)=Down  (-)=Up"), 3, 1);
+  grid->addWidget(staticText(this, "(+)=Down  (-)=Up"), 3, 1);
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
 }
 
 Cwm_ShiftDlg::Cwm_ShiftDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent)

@@ -49,9 +49,9 @@ Cwm_StatsLevelBaseDlg::Cwm_StatsLevelBaseDlg(QWidget* parent) : QDialog(parent) 
   setObjectName("STATSBOX");
   setWindowTitle("Edit Level Stats");
 
-  name_ = named(new QLineEdit(this), 10056);
+  name_ = withId(new QLineEdit(this), 10056);
   name_->setMaxLength(kMaxNameLength);
-  creator_ = named(new QLineEdit(this), 10057);
+  creator_ = withId(new QLineEdit(this), 10057);
   creator_->setMaxLength(kMaxNameLength);
   pibbets_ = numberField(this, 10058, 10067, 1, 200);
   toSave_ = numberField(this, 10061, 10068, 1, 200);
@@ -60,35 +60,35 @@ Cwm_StatsLevelBaseDlg::Cwm_StatsLevelBaseDlg(QWidget* parent) : QDialog(parent) 
   height_ = numberField(this, 10098, 10100, 200, 1500);
   minutes_ = numberField(this, 10113, 10065, 0, 9);
   seconds_ = numberField(this, 10114, 10066, 0, 59);
-  colourButton_ = named(new QPushButton("B. Color", this), 10140);
+  colourButton_ = withId(new QPushButton("B. Color", this), 10140);
   colourButton_->setAutoDefault(false);
   swatch_ = new Cwm_ColourSwatch(this, 10139);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(label(this, "Level Name:"), 0, 0);
+  grid->addWidget(staticText(this, "Level Name:"), 0, 0);
   grid->addWidget(name_, 0, 1, 1, 4);
-  grid->addWidget(label(this, "Creator's Name:"), 1, 0);
+  grid->addWidget(staticText(this, "Creator's Name:"), 1, 0);
   grid->addWidget(creator_, 1, 1, 1, 4);
-  grid->addWidget(label(this, "Num Pibbets"), 2, 0);
+  grid->addWidget(staticText(this, "Num Pibbets"), 2, 0);
   grid->addWidget(pibbets_, 2, 1);
-  grid->addWidget(label(this, "To Save"), 3, 0);
+  grid->addWidget(staticText(this, "To Save"), 3, 0);
   grid->addWidget(toSave_, 3, 1);
-  grid->addWidget(label(this, "Release Rate"), 4, 0);
+  grid->addWidget(staticText(this, "Release Rate"), 4, 0);
   grid->addWidget(rate_, 4, 1);
-  grid->addWidget(label(this, "Width"), 2, 2);
+  grid->addWidget(staticText(this, "Width"), 2, 2);
   grid->addWidget(width_, 2, 3);
-  grid->addWidget(label(this, "(320-1500)"), 2, 4);
-  grid->addWidget(label(this, "Height"), 3, 2);
+  grid->addWidget(staticText(this, "(320-1500)"), 2, 4);
+  grid->addWidget(staticText(this, "Height"), 3, 2);
   grid->addWidget(height_, 3, 3);
-  grid->addWidget(label(this, "(200-1500)"), 3, 4);
-  grid->addWidget(label(this, "(rounded to 10's)"), 4, 3, 1, 2);
+  grid->addWidget(staticText(this, "(200-1500)"), 3, 4);
+  grid->addWidget(staticText(this, "(rounded to 10's)"), 4, 3, 1, 2);
 
   auto* time = new QHBoxLayout;
-  time->addWidget(label(this, "Min."));
+  time->addWidget(staticText(this, "Min."));
   time->addWidget(minutes_);
-  time->addWidget(label(this, ":"));
+  time->addWidget(staticText(this, ":"));
   time->addWidget(seconds_);
-  time->addWidget(label(this, "Sec."));
+  time->addWidget(staticText(this, "Sec."));
   time->addStretch();
   time->addWidget(colourButton_);
   time->addWidget(swatch_);
@@ -96,7 +96,7 @@ Cwm_StatsLevelBaseDlg::Cwm_StatsLevelBaseDlg(QWidget* parent) : QDialog(parent) 
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
   all->addLayout(time);
-  all->addLayout(buttonRow(this, &ok_, &cancel_));
+  all->addLayout(okCancelRow(this, &ok_, &cancel_));
 }
 
 Cwm_StatsLevelDlg::Cwm_StatsLevelDlg(LevelDocClass& level, EditorCommandHost& host, QWidget* parent)

@@ -13,15 +13,15 @@
 Cwm_WaitCreateBaseDlg::Cwm_WaitCreateBaseDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("WAITCREATE");
   setWindowTitle("Creating Set");
-  progress_ = named(new QProgressBar(this), 10154);
+  progress_ = withId(new QProgressBar(this), 10154);
   progress_->setMinimumWidth(240);
-  cancel_ = named(new QPushButton("Cancel", this), 2);
+  cancel_ = withId(new QPushButton("Cancel", this), 2);
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(cancel_);
   row->addStretch();
   auto* all = new QVBoxLayout(this);
-  all->addWidget(label(this, "Please wait while the levels are copied", 100));
+  all->addWidget(staticText(this, "Please wait while the levels are copied", 100));
   all->addWidget(progress_);
   all->addLayout(row);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,13 +4,14 @@
 // page at 1:1.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <utility>
 
 #include "common/page.h"
 
-class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -36,6 +37,13 @@ std::string toFileText(const QString& text);
 
 // Runs a dialog modally above its parent; its result.
 int runModal(QDialog& dialog);
+
+// Makes a dialog from the arguments and runs it; true when it ends with OK.
+template <typename D, typename... Args>
+bool acceptedDialog(Args&&... args) {
+  D dialog(std::forward<Args>(args)...);
+  return runModal(dialog) == QDialog::Accepted;
+}
 
 // A control showing a page's top-left part at 1:1 (nothing while it holds
 // no page). The page's pixels are 5-6-5, or 5-5-5 when is555.

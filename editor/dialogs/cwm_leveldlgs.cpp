@@ -53,8 +53,7 @@ void Cwm_ToolsLevelDlg::accept() {
 }
 
 bool runLevelToolsDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
-  Cwm_ToolsLevelDlg dialog(level, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_ToolsLevelDlg>(level, host, parent);
 }
 
 // ---- background music -----------------------------------------------------------------
@@ -106,8 +105,7 @@ void Cwm_MusicLevelDlg::reject() {
 }
 
 bool runLevelMusicDialog(QWidget* parent, LevelDocClass& level, MusicPlayer& player, EditorCommandHost& host) {
-  Cwm_MusicLevelDlg dialog(level, player, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_MusicLevelDlg>(level, player, host, parent);
 }
 
 // ---- grid spacing ------------------------------------------------------------------------
@@ -160,8 +158,7 @@ void Cwm_GridSizeDlg::accept() {
 
 bool runGridSizeDialog(QWidget* parent, int& width, int& height, int& offsetX, int& offsetY,
                        EditorCommandHost& host) {
-  Cwm_GridSizeDlg dialog({width, height, offsetX, offsetY}, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_GridSizeDlg>(GridFields{width, height, offsetX, offsetY}, host, parent);
 }
 
 // ---- introduction and hints ----------------------------------------------------------------
@@ -239,11 +236,9 @@ void Cwm_HintTextDlg::accept() {
 }
 
 bool runIntroTextDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
-  Cwm_IntroTextDlg dialog(level, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_IntroTextDlg>(level, host, parent);
 }
 
 bool runHintTextDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
-  Cwm_HintTextDlg dialog(level, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_HintTextDlg>(level, host, parent);
 }

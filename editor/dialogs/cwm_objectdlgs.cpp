@@ -100,8 +100,7 @@ void Cwm_ChooseObjectDlg::accept() {
 }
 
 bool runChooseObjectDialog(QWidget* parent, EditorEnv& env, EditorCommandHost& host) {
-  Cwm_ChooseObjectDlg dialog(env, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_ChooseObjectDlg>(env, host, parent);
 }
 
 // ---- the object editor -------------------------------------------------------------------
@@ -166,6 +165,5 @@ void Cwm_EditObjBoxDlg::accept() {
 }
 
 bool runEditObjectDialog(QWidget* parent, StyleObjClass& object, EditorEnv& env, EditorCommandHost& host) {
-  Cwm_EditObjBoxDlg dialog(object, env, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_EditObjBoxDlg>(object, env, host, parent);
 }

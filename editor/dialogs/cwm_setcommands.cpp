@@ -18,6 +18,17 @@ void report(EditorEnv& env, const char* title) {
   if (env.ui) env.ui->showMessage(env.vars);
 }
 
+// Loads or saves the set list at path; a failure shows the title over the
+// list's own reason.
+bool listFile(EditorEnv& env, const std::string& path, bool (SetListClass::*op)(const std::string&, int, int),
+              const char* title) {
+  if (!env.setList) return false;
+  env.vars.messageLine2.clear();
+  if ((env.setList->*op)(path, nameOffsetOf(path), extensionOffsetOf(path))) return true;
+  report(env, title);
+  return false;
+}
+
 }  // namespace
 
 void setNewCommand(EditorEnv& env) {
@@ -26,11 +37,7 @@ void setNewCommand(EditorEnv& env) {
 }
 
 bool openSetList(EditorEnv& env, const std::string& path) {
-  if (!env.setList) return false;
-  env.vars.messageLine2.clear();
-  if (env.setList->loadList(path, nameOffsetOf(path), extensionOffsetOf(path))) return true;
-  report(env, "Cannot load Set!");
-  return false;
+  return listFile(env, path, &SetListClass::loadList, "Cannot load Set!");
 }
 
 bool setOpenCommand(QWidget* parent, EditorEnv& env) {
@@ -42,11 +49,7 @@ bool setOpenCommand(QWidget* parent, EditorEnv& env) {
 }
 
 bool saveSetListAs(EditorEnv& env, const std::string& path) {
-  if (!env.setList) return false;
-  env.vars.messageLine2.clear();
-  if (env.setList->saveList(path, nameOffsetOf(path), extensionOffsetOf(path))) return true;
-  report(env, "Cannot save set");
-  return false;
+  return listFile(env, path, &SetListClass::saveList, "Cannot save set");
 }
 
 bool setSaveAsCommand(QWidget* parent, EditorEnv& env) {

@@ -70,6 +70,5 @@ void Cwm_ShiftDlg::accept() {
 }
 
 bool runShiftDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
-  Cwm_ShiftDlg dialog(level, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_ShiftDlg>(level, host, parent);
 }

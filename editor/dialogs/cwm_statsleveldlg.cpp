@@ -165,6 +165,5 @@ void Cwm_StatsLevelDlg::reject() {
 }
 
 bool runLevelStatsDialog(QWidget* parent, LevelDocClass& level, EditorCommandHost& host) {
-  Cwm_StatsLevelDlg dialog(level, host, parent);
-  return runModal(dialog) == QDialog::Accepted;
+  return acceptedDialog<Cwm_StatsLevelDlg>(level, host, parent);
 }

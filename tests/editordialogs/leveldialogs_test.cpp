@@ -14,6 +14,7 @@
 #include "editor/dialogs/cwm_leveldlgs.h"
 #include "editor/dialogs/cwm_statsleveldlg.h"
 #include "editor/view/musictest.h"
+#include "tests/musictest/recording_output.h"
 
 using namespace dlgtest;
 
@@ -274,21 +275,6 @@ TEST(ToolsDialog, EightCountsFromZeroToNinetyNine) {
 
 // ---- background music ------------------------------------------------------------------------
 
-class RecordingMusic : public MusicTestOutput {
- public:
-  bool open(const std::string&) override {
-    log += "open ";
-    return true;
-  }
-  bool play() override {
-    log += "play ";
-    return true;
-  }
-  void stop() override { log += "stop "; }
-  void close() override { log += "close "; }
-  std::string log;
-};
-
 class MusicDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -302,7 +288,7 @@ class MusicDialog : public ::testing::Test {
     w.level.music = 12;
   }
   DialogWorld w;
-  RecordingMusic out;
+  RecordingOutput out;
 };
 
 TEST_F(MusicDialog, TestPlaysStopStopsAndOkStores) {
@@ -315,10 +301,10 @@ TEST_F(MusicDialog, TestPlaysStopStopsAndOkStores) {
         EXPECT_EQ(number(d, 10143), 12);
         setNumber(d, 10143, 4);
         click(d, 10074);
-        EXPECT_EQ(out.log, "open play ");
+        EXPECT_EQ(out.calls, "open play ");
         EXPECT_EQ(player.playing, 1);
         click(d, 10076);
-        EXPECT_EQ(out.log, "open play stop close ");
+        EXPECT_EQ(out.calls, "open play stop close ");
         click(d, 10074);
         click(d, 1);
       },
@@ -351,7 +337,7 @@ TEST_F(MusicDialog, NumbersWithoutAPiece) {
   EXPECT_FALSE(accepted);
   EXPECT_EQ(w.level.music, 12);
   EXPECT_EQ(player.playing, 0) << "Cancel stops the test";
-  EXPECT_EQ(out.log, "open play stop close ");
+  EXPECT_EQ(out.calls, "open play stop close ");
 }
 
 // ---- grid ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "editor/editorstyle_builder.h"
 #include "editor/view/musictest.h"
+#include "recording_output.h"
 #include "tests/media/sound_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -15,26 +16,6 @@ using sndtest::makeTune;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-// Records what the player asks of it.
-class RecordingOutput : public MusicTestOutput {
- public:
-  bool open(const std::string& file) override {
-    calls += "open ";
-    opened = zabtest::readFile(file);
-    return openWorks;
-  }
-  bool play() override {
-    calls += "play ";
-    return playWorks;
-  }
-  void stop() override { calls += "stop "; }
-  void close() override { calls += "close "; }
-
-  std::string calls;
-  Bytes opened;
-  bool openWorks = true, playWorks = true;
-};
 
 const Bytes kDefault1 = makeTune({60}), kDefault5 = makeTune({61}), kDefault7 = makeTune({62});
 const Bytes kLevel5 = makeTune({70}), kLevel9 = makeTune({71, 72});

@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "editor/document/editorenv.h"
+#include "editor/document/editorstyle.h"
+#include "editor/document/graphicslayer.h"
+#include "editor/document/leveldoc.h"
 #include "game/app/systemvars.h"
 #include "game/core/ui.h"
 #include "game/core/world.h"
@@ -34,5 +38,23 @@ class HeadlessGame {
 
 // The folder part of a path with "/" at the end ("./" when it has none).
 std::string folderOf(const std::string& path);
+
+// The editor's document objects for one command: the folders of a program
+// folder, a graphics layer, the editor style and a new level.
+class EditorSession {
+ public:
+  EditorSession(const std::string& programFolder, EditorUi& ui);
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
+
+  GraphicsLayer gfx;
+  EditorEnv env;
+  EditorStyleClass style;
+  LevelDocClass level;
+};
+
+// Saves the session's level to out as the editor's Save does; false after
+// printing "Cannot save level" and the reason on standard error.
+bool saveSessionLevel(EditorSession& session, const std::string& out);
 
 }  // namespace zabtool

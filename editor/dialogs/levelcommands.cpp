@@ -11,7 +11,7 @@ void pickerCommand(EditorEnv& env, EditorCommandHost& host, int kind) {
                         : kind == SpriteSetClass::Erasers ? "does not support erasers."
                                                           : "does not support sketches.";
   const SpriteSetClass* set = env.style ? env.style->setByKind(kind) : nullptr;
-  if (!set || !set->loaded) {
+  if (!set || !set->hasSprites()) {
     env.message("The currenly loaded set", missing);
     return;
   }

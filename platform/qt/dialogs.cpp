@@ -1,6 +1,8 @@
 #include "platform/qt/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -9,7 +11,8 @@ WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 int execAbove(QDialog& dialog) {
   dialog.setWindowModality(Qt::ApplicationModal);
-  if (QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr) {
+  QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+  if (owner) {
     // A stay-on-top owner would cover a dialog without the same hint.
     if (owner->windowFlags() & Qt::WindowStaysOnTopHint)
       dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -21,5 +24,9 @@ int execAbove(QDialog& dialog) {
       dialog.activateWindow();
     });
   }
-  return dialog.exec();
+  const int result = dialog.exec();
+  // The owner takes the keyboard back (a platform without a window manager
+  // leaves no window active).
+  if (owner && owner->isVisible() && !QApplication::activeModalWidget()) owner->activateWindow();
+  return result;
 }

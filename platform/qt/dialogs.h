@@ -21,5 +21,6 @@ class WaitCursor {
 };
 
 // Runs the dialog modally, above its parent window also when that stays on
-// top or fills the screen. Returns the dialog's result.
+// top or fills the screen; the owner is active again afterwards. Returns
+// the dialog's result.
 int execAbove(QDialog& dialog);

@@ -1,14 +1,7 @@
 // Support of the editor's dialog tests: a sandbox program folder with the
-// document objects, a host that records what the dialogs ask of it, and a
-// way to drive a modal dialog from inside its own event loop.
+// document objects and a host that records what the dialogs ask of it.
 #pragma once
 
-#include <QApplication>
-#include <QDialog>
-#include <QSpinBox>
-#include <QTimer>
-
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +11,7 @@
 #include "editor/editorstyle_builder.h"
 #include "platform/qt/messagebox.h"
 #include "tests/gui/gui_app.h"
+#include "tests/gui/modal.h"
 
 namespace dlgtest {
 
@@ -48,47 +42,10 @@ class RecordingHost : public EditorCommandHost {
   bool takesPaste = true;
 };
 
-// Runs `open`, which shows a modal dialog of type D, and calls `drive` with
-// it once it is the active modal window; drive must close it (or leave it to
-// `open`'s own ending). Nested modal windows are driven the same way.
-template <typename D = QDialog>
-void whenShown(const std::function<void(D&)>& drive, const std::function<void()>& open, int waitMs = 3000) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(2);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (seen) return;
-    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-      seen = true;
-      drive(*d);
-    }
-  });
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, [&] {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-  });
-  poll.start();
-  limit.start(waitMs);
-  open();
-  EXPECT_TRUE(seen) << "the dialog did not show";
-}
-
-template <typename W>
-W* control(QWidget& parent, int id) {
-  W* w = parent.findChild<W*>(QString::number(id));
-  EXPECT_NE(w, nullptr) << "control " << id;
-  return w;
-}
-
-inline void setNumber(QWidget& d, int id, int value) {
-  if (auto* s = control<QSpinBox>(d, id)) s->setValue(value);
-}
-
-inline int number(QWidget& d, int id) {
-  auto* s = control<QSpinBox>(d, id);
-  return s ? s->value() : -99999;
-}
+using modal::control;
+using modal::number;
+using modal::setNumber;
+using modal::whenShown;
 
 // The editor's document objects over a sandbox folder with the test style.
 struct DialogWorld : zabtest::DocSandbox {

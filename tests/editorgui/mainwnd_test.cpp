@@ -12,6 +12,7 @@
 #include "editor/app/commands.h"
 #include "editor/app/settings.h"
 #include "editor_gui.h"
+#include "tests/gui/modal.h"
 
 namespace {
 
@@ -108,10 +109,9 @@ TEST_F(MainWindow, TheToolbarTheStatusPanesAndTheTitle) {
 
 TEST_F(MainWindow, CommandStatesFollowTheStyleTheSettingsAndTheHistory) {
   g.wnd->refreshCommandStates();
-  for (int id : {CMD_LEVEL_STATS, CMD_OBJECT_ADD, CMD_CUT, CMD_PASTE, CMD_SET_NEW, CMD_ABOUT, CMD_UNDO})
-    EXPECT_FALSE(g.wnd->commandAction(id)->isEnabled()) << id;
-  for (int id : {CMD_GRAPHIC_ERASE, CMD_GRAPHIC_SKETCH, CMD_OBJECT_DELETE, CMD_LEVEL_SAVE})
-    EXPECT_TRUE(g.wnd->commandAction(id)->isEnabled()) << id;
+  // Nothing to undo or redo yet; everything else can run with this style.
+  for (const EditorCommandSt& c : editorCommands())
+    EXPECT_EQ(g.wnd->commandAction(c.id)->isEnabled(), c.id != CMD_UNDO && c.id != CMD_REDO) << c.id;
   // A style without erasers: the menu item and the button are disabled.
   g.style().erasers.clear();
   g.wnd->pushToolbarEnabling();
@@ -133,9 +133,18 @@ TEST_F(MainWindow, CommandStatesFollowTheStyleTheSettingsAndTheHistory) {
 }
 
 TEST_F(MainWindow, AltHAndAltSAreTheirCommandsNotTheMenus) {
-  for (Qt::Key k : {Qt::Key_H, Qt::Key_S}) {
-    QTest::keyClick(g.canvas(), k, Qt::AltModifier);
+  const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_H, "HINTTEXT"}, {Qt::Key_S, "SHIFTLEVEL"}};
+  for (auto [k, dialog] : keys) {
+    std::string shown;
+    modal::whenShown<QDialog>(
+        [&](QDialog& d) {
+          shown = d.objectName().toStdString();
+          EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << k;
+          d.reject();
+        },
+        [&] { QTest::keyClick(g.canvas(), k, Qt::AltModifier); });
     g.settle();
+    EXPECT_EQ(shown, dialog);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << k;
   }
   EXPECT_TRUE(g.wnd->isActiveWindow());

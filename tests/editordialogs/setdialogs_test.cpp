@@ -30,21 +30,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// Answers a file dialog with the given files (none: Cancel).
-void answerFileDialog(const QStringList& files, const std::function<void()>& open,
-                      const std::function<void(QFileDialog&)>& check = {}) {
-  whenShown<QFileDialog>(
-      [&](QFileDialog& f) {
-        if (check) check(f);
-        if (files.isEmpty()) return static_cast<QDialog&>(f).reject();
-        QStringList quoted;
-        for (const QString& s : files) quoted << '"' + QFileInfo(s).fileName() + '"';
-        f.setDirectory(QFileInfo(files.front()).absolutePath());
-        f.selectFile(files.size() == 1 ? QFileInfo(files.front()).fileName() : quoted.join(' '));
-        static_cast<QDialog&>(f).accept();
-      },
-      open);
-}
+using modal::answerFileDialog;
 
 class SetWorld : public ::testing::Test {
  protected:

@@ -1,11 +1,13 @@
 // The level commands through the window's accelerators: the property dialogs,
 // Shift, Crop, Copy, Cut and Paste through the clipboard, Clear Sketches and
-// the grid spacing; each change one step of undo that marks the title.
+// the grid spacing, each change one step of undo that marks the title; and
+// the Set menu from a saved level to the created set.
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -14,7 +16,9 @@
 
 #include "editor/app/commands.h"
 #include "editor/document/levelops.h"
+#include "editor/document/setlist.h"
 #include "editor_gui.h"
+#include "tests/editor/v1_builder.h"
 
 namespace {
 
@@ -241,7 +245,7 @@ TEST_F(LevelCommands, ClearSketchesAsksThenEmptiesTheSketchLayer) {
   EXPECT_EQ(g.sketch().pixels, sketched.pixels);
 }
 
-TEST_F(LevelCommands, GridSpacingAndAboutOpenFromTheirCommands) {
+TEST_F(LevelCommands, GridSpacingAboutAndTheStyleOfANewLevel) {
   withDialog(Qt::Key_G, Qt::ShiftModifier, [](QDialog& d) {
     EXPECT_EQ(d.objectName(), "GRIDSIZE");
     modal::control<QCheckBox>(d, 10163)->setChecked(false);
@@ -261,6 +265,84 @@ TEST_F(LevelCommands, GridSpacingAndAboutOpenFromTheirCommands) {
       },
       [&] { g.wnd->commandAction(CMD_ABOUT)->trigger(); });
   EXPECT_EQ(about, "ABOUTBOX");
+
+  // New Level shows the chosen style's names once it has loaded.
+  g.chosenFile = QString::fromStdString((g.programFolder.root / "Styles" / "orig-dirt.sty").string());
+  std::string styleName;
+  modal::whenShown<QDialog>(
+      [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "STYLEAUTHOR");
+        styleName = modal::control<QLabel>(d, 10125)->text().toStdString();
+        ok(d);
+      },
+      [&] { g.key(Qt::Key_N); });
+  EXPECT_EQ(styleName, g.style().styleName);
+  EXPECT_FALSE(styleName.empty());
+}
+
+TEST_F(LevelCommands, TheSetMenuListsSavedLevelsAndCreatesTheSet) {
+  auto trigger = [&](int id) {
+    g.wnd->commandAction(id)->trigger();
+    g.settle();
+  };
+  SetListClass& list = *g.core().setList;
+  trigger(CMD_ADD_CURRENT_LEVEL);
+  EXPECT_EQ(g.messages.back(), (Message{"Cannot add current level.", "You must save it first."}));
+  EXPECT_EQ(list.count(), 0);
+
+  paint({100, 150});
+  g.chosenFile = QString::fromStdString(g.levels("one.lev"));
+  g.key(Qt::Key_S);
+  ASSERT_EQ(g.level().hasFile, 1);
+  trigger(CMD_ADD_CURRENT_LEVEL);
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.nodeAt(1)->fileName, g.levels("one.lev"));
+
+  const fs::path lst = g.programFolder.root / "Sets" / "mine.lst";
+  modal::answerFileDialog({QString::fromStdString(lst.string())}, [&] { trigger(CMD_SET_SAVE_AS); });
+  ASSERT_TRUE(fs::exists(lst));
+  g.answer = MessageAnswer::Ok;
+  trigger(CMD_SET_NEW);
+  EXPECT_EQ(g.messages.back(), (Message{"Are you sure you want to", "start a new set?"}));
+  EXPECT_EQ(list.count(), 0);
+  modal::answerFileDialog({QString::fromStdString(lst.string())}, [&] { trigger(CMD_SET_OPEN); });
+  ASSERT_EQ(list.count(), 1);
+
+  int rows = -1;
+  modal::whenShown<QDialog>(
+      [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "EDITSET");
+        rows = modal::control<QListWidget>(d, 10044)->count();
+        ok(d);
+      },
+      [&] { g.key(Qt::Key_E); });
+  EXPECT_EQ(rows, 1);
+
+  // Create copies the listed levels into one set file beside the list.
+  trigger(CMD_SET_CREATE);
+  EXPECT_TRUE(fs::exists(g.programFolder.root / "Sets" / "mine.set"));
+  EXPECT_FALSE(g.wnd->isWindowModified()) << "the set commands leave the level alone";
+
+  std::string title;
+  modal::answerFileDialog({}, [&] { trigger(CMD_GENERATE_STYLE); },
+                          [&](QFileDialog& f) { title = f.windowTitle().toStdString(); });
+  EXPECT_EQ(title, "Generate Style File (*.stt -> *.sty)");
+}
+
+TEST_F(LevelCommands, OpenReadsAVersionOneLevel) {
+  v1test::V1Level old;
+  old.columns = {{40, v1test::runColumn(150, {{20, 5}})}};
+  const fs::path file = g.programFolder.root / "Levels" / "homemade.003";
+  fs::create_directories(file.parent_path());
+  zabtest::writeFile(file.string(), old.bytes());
+  g.chosenFile = QString::fromStdString(file.string());
+  g.key(Qt::Key_O);
+  ASSERT_EQ(g.requests.back().filters.value(1), "Level Files v.1 (homemade.*)");
+  ASSERT_TRUE(g.messages.empty()) << g.messages.back().line1 << " / " << g.messages.back().line2;
+  EXPECT_EQ(g.level().name, "Old Times");
+  EXPECT_EQ(g.level().pibbetCount, 50);
+  EXPECT_NE(firstTerrain(), (Point{-1, -1}));
+  EXPECT_FALSE(g.wnd->isWindowModified());
 }
 
 }  // namespace

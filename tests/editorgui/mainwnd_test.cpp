@@ -134,7 +134,8 @@ TEST_F(MainWindow, CommandStatesFollowTheStyleTheSettingsAndTheHistory) {
 
 TEST_F(MainWindow, AltHAndAltSAreTheirCommandsNotTheMenus) {
   const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_H, "HINTTEXT"}, {Qt::Key_S, "SHIFTLEVEL"}};
-  for (auto [k, dialog] : keys) {
+  for (const auto& [key, dialog] : keys) {
+    const Qt::Key k = key;
     std::string shown;
     modal::whenShown<QDialog>(
         [&](QDialog& d) {

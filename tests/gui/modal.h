@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTest>
@@ -65,6 +67,22 @@ inline void setNumber(QWidget& d, int id, int value) {
 inline int number(QWidget& d, int id) {
   auto* s = control<QSpinBox>(d, id);
   return s ? s->value() : -99999;
+}
+
+// Answers a file dialog with the given files (none: Cancel).
+inline void answerFileDialog(const QStringList& files, const std::function<void()>& open,
+                             const std::function<void(QFileDialog&)>& check = {}) {
+  whenShown<QFileDialog>(
+      [&](QFileDialog& f) {
+        if (check) check(f);
+        if (files.isEmpty()) return static_cast<QDialog&>(f).reject();
+        QStringList quoted;
+        for (const QString& s : files) quoted << '"' + QFileInfo(s).fileName() + '"';
+        f.setDirectory(QFileInfo(files.front()).absolutePath());
+        f.selectFile(files.size() == 1 ? QFileInfo(files.front()).fileName() : quoted.join(' '));
+        static_cast<QDialog&>(f).accept();
+      },
+      open);
 }
 
 }  // namespace modal

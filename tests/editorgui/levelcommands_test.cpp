@@ -18,6 +18,8 @@
 #include "editor/document/levelops.h"
 #include "editor/document/setlist.h"
 #include "editor_gui.h"
+#include "game/app/headless_play.h"
+#include "game/data/level.h"
 #include "tests/editor/v1_builder.h"
 
 namespace {
@@ -329,9 +331,12 @@ TEST_F(LevelCommands, TheSetMenuListsSavedLevelsAndCreatesTheSet) {
   EXPECT_EQ(title, "Generate Style File (*.stt -> *.sty)");
 }
 
-TEST_F(LevelCommands, OpenReadsAVersionOneLevel) {
+TEST_F(LevelCommands, OpenReadsAVersionOneLevelWhichSavesAndPlaysInTheGame) {
   v1test::V1Level old;
-  old.columns = {{40, v1test::runColumn(150, {{20, 5}})}};
+  // An entrance (data number 1: the first to open) and a constant object
+  // over a strip of ground.
+  old.objects = {v1test::placeRecord(1, 100, 50, {1, 0}), v1test::placeRecord(2, 300, 100, {0, 0})};
+  for (int x = 60; x < 400; ++x) old.columns.push_back({x, v1test::runColumn(150, {{20, 5}})});
   const fs::path file = g.programFolder.root / "Levels" / "homemade.003";
   fs::create_directories(file.parent_path());
   zabtest::writeFile(file.string(), old.bytes());
@@ -343,6 +348,18 @@ TEST_F(LevelCommands, OpenReadsAVersionOneLevel) {
   EXPECT_EQ(g.level().pibbetCount, 50);
   EXPECT_NE(firstTerrain(), (Point{-1, -1}));
   EXPECT_FALSE(g.wnd->isWindowModified());
+
+  // Saved as a current level, it plays in the game.
+  g.chosenFile = QString::fromStdString(g.levels("imported.lev"));
+  g.key(Qt::Key_A);
+  ASSERT_TRUE(fs::exists(g.levels("imported.lev")));
+  HeadlessPlay game;
+  std::string error;
+  ASSERT_TRUE(game.load(g.levels("imported.lev"), 1, error)) << error;
+  EXPECT_EQ(game.level().stats.name, "Old Times");
+  game.run(600);
+  EXPECT_EQ(game.ticks(), 600);
+  EXPECT_GT(game.report().released, 0);
 }
 
 }  // namespace

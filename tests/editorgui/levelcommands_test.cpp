@@ -310,15 +310,26 @@ TEST_F(LevelCommands, TheSetMenuListsSavedLevelsAndCreatesTheSet) {
   modal::answerFileDialog({QString::fromStdString(lst.string())}, [&] { trigger(CMD_SET_OPEN); });
   ASSERT_EQ(list.count(), 1);
 
+  // The manager's Load replaces a level with changes by the listed one,
+  // with a history of its own.
+  g.chosenFile = QString::fromStdString(g.levels("two.lev"));
+  g.key(Qt::Key_A);
+  paint({300, 150});
+  ASSERT_TRUE(g.wnd->isWindowModified());
   int rows = -1;
   modal::whenShown<QDialog>(
       [&](QDialog& d) {
         EXPECT_EQ(d.objectName(), "EDITSET");
-        rows = modal::control<QListWidget>(d, 10044)->count();
-        ok(d);
+        auto* lines = modal::control<QListWidget>(d, 10044);
+        rows = lines->count();
+        lines->setCurrentRow(0);
+        modal::control<QPushButton>(d, 10151)->click();
       },
       [&] { g.key(Qt::Key_E); });
   EXPECT_EQ(rows, 1);
+  EXPECT_EQ(g.level().path, g.levels("one.lev"));
+  EXPECT_FALSE(g.wnd->isWindowModified());
+  EXPECT_FALSE(g.wnd->commandAction(CMD_UNDO)->isEnabled());
 
   // Create copies the listed levels into one set file beside the list.
   trigger(CMD_SET_CREATE);

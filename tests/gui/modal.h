@@ -38,7 +38,10 @@ void whenShown(const std::function<void(D&)>& drive, const std::function<void()>
   QTimer limit;
   limit.setSingleShot(true);
   QObject::connect(&limit, &QTimer::timeout, [&] {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ADD_FAILURE() << "a dialog was left open: " << d->objectName().toStdString();
+      d->reject();
+    }
   });
   QPointer<QWidget> owner = QApplication::activeWindow();
   poll.start();

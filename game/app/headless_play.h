@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/replayfile.h"
 #include "game/core/world.h"
 #include "game/process/advall.h"
 
@@ -88,6 +89,13 @@ class HeadlessPlay {
   // False with the reason in error. Loading again starts a new attempt (the
   // same level again is a retry, which replays the last attempt).
   bool load(const std::string& path, int number, std::string& error, const std::string& stylesFolder = {});
+  // Loads the level of a replay from the set or level file at path and plays
+  // the replay on it, with its random numbers, until the level ends or an
+  // action takes over. The level is the replay's level number when that is
+  // the same level, or else the first level of the file that is; none is
+  // refused with "the level has changed since the replay was recorded".
+  bool loadReplay(const ReplayFile& replay, const std::string& path, std::string& error,
+                  const std::string& stylesFolder = {});
   void seed(uint32_t s);
 
   // Applies the actions due at the current tick, then runs one frame. False

@@ -133,6 +133,7 @@ void PlayingCl::selectSkill(int skill) {
 void PlayingCl::tick() {
   const int now = G.counter ? G.counter->tick : 0;
   const int total = levelTotal();
+  if (now == 0 && G.replay) G.replay->startTicks();
 
   pibbets.run(nullptr);
 
@@ -161,6 +162,8 @@ void PlayingCl::tick() {
       }
     }
   }
+  // A playback releases where the timed release would have.
+  if (G.replay) G.replay->playReleases();
 
   if (now % 60 == 59) {
     if (seconds > 0) {
@@ -206,6 +209,12 @@ bool PlayingCl::giveSkill(PibbetProcCl& pibbet, int skill) {
 void PlayingCl::fireNuke() {
   releaseTimer = RELEASE_NUKE;
   released = levelTotal();
+  if (G.replay && G.replay->recording) {
+    RecordCl event;
+    event.tick = G.counter ? G.counter->tick : 0;
+    event.pibbet = ReplayCl::kNukeEvent;
+    G.replay->record(event);
+  }
 }
 
 PibbetProcCl* PlayingCl::findPibbet(int id) {

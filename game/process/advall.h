@@ -35,6 +35,9 @@ struct DriverHooks {
   std::function<BaseProcCl*(int* phase)> closingFade;  // FadeProcCl (36)
   std::function<BaseProcCl*()> wonScreen;     // GoodEndProcCl (7)
   std::function<BaseProcCl*()> lostScreen;    // BadEndProcCl (8)
+  // The level has ended (its closing transition is done), before the won or
+  // lost screen comes: the program records the result.
+  std::function<void(bool won)> levelEnded;
 };
 // The hooks in use (initially all empty).
 DriverHooks& driverHooks();
@@ -70,7 +73,14 @@ class AdvAllProcCl : public PlayDriver {
   void toggleMode(int mode);
   void leftClick();
   void rightClick();
+  void wheel(int notch);
+  void moveViewToMap(int x, int y);
 };
+
+// Where a click on the overview map points the view: centred on the level
+// point under (x, y), kept inside the level. False when (x, y) is not on the
+// map picture.
+bool viewForMapClick(int x, int y, const Rect& view, int levelWidth, int levelHeight, Rect& out);
 
 // The driver of the level in play, or null.
 AdvAllProcCl* findDriver();

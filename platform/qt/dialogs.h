@@ -6,9 +6,16 @@
 
 class QDialog;
 
-// Dialog units of the 8-point dialog font in pixels.
-constexpr int dialogUnitsX(int x) { return x * 3 / 2; }
-constexpr int dialogUnitsY(int y) { return y * 13 / 8; }
+// The scale of dialogs, message boxes and menus: a whole factor (at least 1)
+// by which their text and dialog units grow, so that they keep their size
+// beside a picture shown doubled or more. Setting it scales the
+// application's font from the one it had before the first call.
+void setDialogScale(int scale);
+int dialogScale();
+
+// Dialog units of the 8-point dialog font in pixels, at the dialog scale.
+inline int dialogUnitsX(int x) { return x * 3 / 2 * dialogScale(); }
+inline int dialogUnitsY(int y) { return y * 13 / 8 * dialogScale(); }
 inline QSize dialogUnits(int w, int h) { return {dialogUnitsX(w), dialogUnitsY(h)}; }
 
 // Shows the wait cursor for its lifetime.

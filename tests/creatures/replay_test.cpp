@@ -77,21 +77,23 @@ class ReplayPlayback : public PlayFixture {
 TEST_F(ReplayPlayback, PlaysReleasesAndSkillsAtTheirTicks) {
   script({releaseEvent(3, 60, 50, 149, 0, 1), skillEvent(5, 0, SKILL_FLOATER), skillEvent(5, 0, SKILL_CLIMBER),
           skillEvent(6, 7, SKILL_FLOATER), releaseEvent(8, 70, 60, 100, 1, 0)});
-  tick(2);
+  tick(3);  // the counter reaches 3
   EXPECT_EQ(pibbetCount(), 0);
-  tick();  // the counter reaches 3
+  tick();  // the release comes in tick 3, where the timed release would have
   ASSERT_EQ(pibbetCount(), 1);
   auto* p = static_cast<PibbetProcCl*>(playing->pibbets.firstChild()->proc);
   EXPECT_EQ((std::array<int, 4>{p->x, p->y, p->facingRight, p->gravityDown}), (std::array<int, 4>{50, 149, 0, 1}));
   EXPECT_EQ(playing->releaseRate, 60);
   EXPECT_EQ(playing->releaseTimer, 0);
-  tick(2);
+  tick();  // the counter reaches 5: both skills of tick 5
   EXPECT_TRUE(p->skillFlags & 2);   // floater given
   EXPECT_FALSE(p->skillFlags & 1);  // no climber left: skipped
   EXPECT_EQ(playing->skillCounts[SKILL_FLOATER], 0);
   tick();  // pibbet 7 does not exist: skipped
   EXPECT_EQ(replay.playing, 1);
-  tick(2);
+  tick(2);  // the counter reaches 8; the release waits for tick 8
+  EXPECT_EQ(pibbetCount(), 1);
+  tick();
   EXPECT_EQ(pibbetCount(), 2);
   EXPECT_EQ(playing->releaseRate, 70);
   // Past the last event the attempt goes on recording.
@@ -157,12 +159,12 @@ TEST_F(Retry, RepeatsTheReleasesAndSkillsOfTheLastAttempt) {
   load();  // the retry, without a player
   EXPECT_EQ(play.replay().playing, 1);
   play.run(std::nullopt);
-  // Playback runs after the counter advanced, at the end of the frame before:
-  // a release is replayed one tick earlier, so the pibbet moves a tick sooner;
-  // a skill, given between frames, lands at the same point of the tick
-  // sequence (after the same tick ran), which the end of that earlier frame shows.
-  ASSERT_EQ(appeared.size(), firstAppeared.size());
-  for (auto [id, tick] : firstAppeared) EXPECT_EQ(appeared[id], tick - 1) << id;
+  // A release is replayed inside its tick where the timed release came, so
+  // every pibbet appears at the tick it did in the attempt. A skill, given
+  // between frames, is replayed at the same point of the tick sequence
+  // (after the same tick ran), at the end of the frame before the one it was
+  // given ahead of, which that earlier frame's end shows.
+  EXPECT_EQ(appeared, firstAppeared);
   ASSERT_EQ(skilled.size(), firstSkilled.size());
   for (auto [id, tick] : firstSkilled) EXPECT_EQ(skilled[id], tick - 1) << id;
   EXPECT_EQ(play.report().saved, firstSaved);

@@ -383,6 +383,10 @@ PlayReport HeadlessPlay::report() const {
   r.timeLeft = play.minutes * 60 + play.seconds;
   r.ended = ended();
   r.won = play.saved >= r.toSave;
+  if (driver_) {
+    r.closingTick = driver_->closingTick;
+    r.closingSaved = driver_->closingSaved;
+  }
   r.refused = refused_;
   BaseProcCl& list = playing_->pibbets;
   for (ProcNode* n = list.firstChild(); n; n = list.nextChild(n)) {

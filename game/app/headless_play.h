@@ -72,6 +72,8 @@ struct PlayReport {
   int timeLeft = 0;  // seconds
   bool ended = false;  // the closing transition would have started
   bool won = false;    // saved >= toSave
+  // The tick the closing began in and the pibbets saved then; -1 while playing.
+  int closingTick = -1, closingSaved = -1;
   std::vector<RefusedAction> refused;
   std::vector<PibbetState> pibbets;
 };

@@ -133,7 +133,10 @@ void PlayingCl::selectSkill(int skill) {
 void PlayingCl::tick() {
   const int now = G.counter ? G.counter->tick : 0;
   const int total = levelTotal();
-  if (now == 0 && G.replay) G.replay->startTicks();
+  if (G.replay) {
+    if (now == 0) G.replay->startTicks();
+    G.replay->playback();
+  }
 
   pibbets.run(nullptr);
 

@@ -38,7 +38,6 @@ void ReplayCl::levelRequested(bool same) {
 void ReplayCl::startTicks() {
   if (playing) {
     gameRng().seed(seed);
-    playback();
   } else if (recording && position == 0) {
     seed = gameRng().state();
   }

@@ -30,14 +30,13 @@ class ReplayCl {
   // waits for it.
   void levelRequested(bool same);
   // Before the first tick of the level: a playback sets the random numbers
-  // to those of the attempt it repeats (and plays what was given before the
-  // first tick); a new recording notes them.
+  // to those of the attempt it repeats; a new recording notes them.
   void startTicks();
   // Appends an event while recording; a full array stops recording and
   // playback and drops the event.
   void record(const RecordCl& event);
-  // Plays the skills and the nuke of the current tick (after the tick counter
-  // advanced), stopping at a release.
+  // Plays the skills and the nuke given before the tick about to run, at the
+  // point between frames where they were given; stops at a release.
   void playback();
   // Plays the releases of the tick in progress, at the point of the tick where
   // the timed release would come.

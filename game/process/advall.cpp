@@ -87,8 +87,11 @@ AdvAllProcCl::AdvAllProcCl() : PlayDriver(1) {
 }
 
 void AdvAllProcCl::startClosing() {
-  if (++closingStarts == 1 && G.replay && G.playing && G.counter)
-    G.replay->levelClosing(G.counter->tick, G.playing->saved);
+  if (++closingStarts == 1 && G.playing && G.counter) {
+    closingTick = G.counter->tick;
+    closingSaved = G.playing->saved;
+    if (G.replay) G.replay->levelClosing(closingTick, closingSaved);
+  }
   const DriverHooks& h = driverHooks();
   if (h.closingFade)
     addChild(h.closingFade(&phase));
@@ -101,7 +104,6 @@ void AdvAllProcCl::simulate(int ticks) {
     if (G.playing) G.playing->tick();
     if (G.level) G.level->runObjects();
     if (G.counter) G.counter->advance();
-    if (G.replay) G.replay->playback();
   }
 }
 

@@ -60,11 +60,14 @@ class AdvAllProcCl : public PlayDriver {
   int scrollAccelX = 0, scrollAccelY = 0;
   int rateButton = 0;  // 0 none, 1 Rate Down held, 2 Rate Up held
   int frameCount = 0;
-  // How often the closing transition was started in this level.
+  // How often the closing transition was started in this level, and the
+  // tick and pibbets saved when it first was (-1 before).
   int closingStarts = 0;
+  int closingTick = -1;
+  int closingSaved = -1;
 
-  // The simulation part of one frame: `ticks` times the play state's tick,
-  // the objects, the counter and the replay playback.
+  // The simulation part of one frame: `ticks` times the play state's tick
+  // (with the replay playback), the objects and the counter.
   static void simulate(int ticks);
 
  private:

@@ -85,15 +85,15 @@ TEST_F(ReplayPlayback, PlaysReleasesAndSkillsAtTheirTicks) {
   EXPECT_EQ((std::array<int, 4>{p->x, p->y, p->facingRight, p->gravityDown}), (std::array<int, 4>{50, 149, 0, 1}));
   EXPECT_EQ(playing->releaseRate, 60);
   EXPECT_EQ(playing->releaseTimer, 0);
-  tick();  // the counter reaches 5: both skills of tick 5
+  tick(2);  // the skills given before tick 5 come at its start
   EXPECT_TRUE(p->skillFlags & 2);   // floater given
   EXPECT_FALSE(p->skillFlags & 1);  // no climber left: skipped
   EXPECT_EQ(playing->skillCounts[SKILL_FLOATER], 0);
   tick();  // pibbet 7 does not exist: skipped
   EXPECT_EQ(replay.playing, 1);
-  tick(2);  // the counter reaches 8; the release waits for tick 8
-  EXPECT_EQ(pibbetCount(), 1);
   tick();
+  EXPECT_EQ(pibbetCount(), 1);
+  tick();  // the release of tick 8
   EXPECT_EQ(pibbetCount(), 2);
   EXPECT_EQ(playing->releaseRate, 70);
   // Past the last event the attempt goes on recording.
@@ -159,14 +159,11 @@ TEST_F(Retry, RepeatsTheReleasesAndSkillsOfTheLastAttempt) {
   load();  // the retry, without a player
   EXPECT_EQ(play.replay().playing, 1);
   play.run(std::nullopt);
-  // A release is replayed inside its tick where the timed release came, so
-  // every pibbet appears at the tick it did in the attempt. A skill, given
-  // between frames, is replayed at the same point of the tick sequence
-  // (after the same tick ran), at the end of the frame before the one it was
-  // given ahead of, which that earlier frame's end shows.
+  // A release is replayed inside its tick where the timed release came, a
+  // skill at the start of the tick it was given before: every pibbet appears
+  // and takes its skill at the tick it did in the attempt.
   EXPECT_EQ(appeared, firstAppeared);
-  ASSERT_EQ(skilled.size(), firstSkilled.size());
-  for (auto [id, tick] : firstSkilled) EXPECT_EQ(skilled[id], tick - 1) << id;
+  EXPECT_EQ(skilled, firstSkilled);
   EXPECT_EQ(play.report().saved, firstSaved);
   EXPECT_TRUE(play.report().refused.empty());
   // Played to the end, the attempt recorded on after the replayed events.

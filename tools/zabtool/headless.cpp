@@ -28,4 +28,12 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
+std::string findReplayLevel(const ReplayFile& replay, const std::string& replayPath) {
+  const std::string kind = replay.level.isSet ? "Sets/" : "Levels/";
+  const std::string here = folderOf(replayPath);
+  for (const std::string& folder : {here, here + "../" + kind, std::string("./") + kind, std::string("./")})
+    if (auto found = resolveInFolder(folder, replay.level.fileName); found && isRegularFile(*found)) return *found;
+  return {};
+}
+
 }  // namespace zabtool

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "format/replayfile.h"
 #include "game/app/systemvars.h"
 #include "game/core/ui.h"
 #include "game/core/world.h"
@@ -34,5 +35,10 @@ class HeadlessGame {
 
 // The folder part of a path with "/" at the end ("./" when it has none).
 std::string folderOf(const std::string& path);
+
+// The set or level file a replay was recorded on, looked for beside the
+// replay, in the Sets or Levels folder beside the replay's folder, and in
+// those of the current folder; "" when it is in none of them.
+std::string findReplayLevel(const ReplayFile& replay, const std::string& replayPath);
 
 }  // namespace zabtool

@@ -182,3 +182,10 @@ std::optional<std::string> resolveInFolder(const std::string& folder, std::strin
   }
   return current;
 }
+
+std::string programFolderFor(const std::string& currentDirectory) {
+  std::string f = withSlash(currentDirectory);
+  if (endsWithNoCase(f, "/Styles/") || endsWithNoCase(f, "/Levels/")) f.resize(f.size() - 7);
+  if (endsWithNoCase(f, "/Sets/")) f.resize(f.size() - 5);
+  return f;
+}

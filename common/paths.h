@@ -50,3 +50,8 @@ bool endsWithNoCase(std::string_view s, std::string_view suffix);
 std::string baseName(std::string_view path);
 // Appends "/" unless the text already ends in one.
 std::string withSlash(std::string folder);
+
+// The program folder for a start in currentDirectory: the folder itself with
+// "/" appended, or the folder above when it is a Styles, Levels or Sets
+// folder (any letter case).
+std::string programFolderFor(const std::string& currentDirectory);

@@ -41,6 +41,7 @@ USES = {
     "content/tools": ["format"],
     "content/levels": ["common"],
     "resources/icons": ["common"],
+    "resources/assoc": ["editor"],
 }
 
 # Folders (relative to ROOT) and the layer of the files in them; the longest
@@ -49,6 +50,7 @@ FOLDERS = {
     "common": "common",
     "resources": "resources",
     "resources/icons": "resources/icons",
+    "resources/assoc": "resources/assoc",
     "format": "format",
     "platform/core": "platform/core",
     "platform/audio": "platform/audio",

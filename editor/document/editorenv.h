@@ -13,12 +13,23 @@ class LevelDocClass;
 class SetListClass;
 class StyleObjClass;
 
-// Settings and shared texts of the editor that the document side uses.
+// The editor's settings and shared texts (kept in "zabedit2.cfg" where they
+// are settings, editor/app/settings.h).
 struct EditorVars {
-  int showHints = 1;  // hint objects are drawn and hit
-  int is555 = 0;      // the display's 16-bit layout is 5-5-5 (else 5-6-5)
+  int gridOn = 0;          // snap the mouse to the grid in the level view
+  int inBack = 0;          // paint behind the terrain; new objects are drawn in back
+  int hilightObjects = 0;  // draw every object's bounding box
+  int sketchesOn = 1;      // show the sketch layer
+  int autoMetal = 1;       // stamping a metal graphic makes a metal box
+  int showHints = 1;       // hint objects are drawn and hit
+  int fullScreen = 0;      // 1 a full-screen window, 0 a desktop window
+  int displayWidth = 800, displayHeight = 600, displayBits = 16;
+  int is555 = 0;  // the display's 16-bit layout is 5-5-5 (else 5-6-5)
+  int gridOffsetX = 0, gridOffsetY = 0;
+  int gridWidth = 4, gridHeight = 4;  // 2..16
   std::string messageLine1 = "Nothing";
   std::string messageLine2 = "Nothing";
+  std::string scratchText = "Nothing";
   // Folders, each ending in "/".
   std::string programFolder;
   std::string stylesFolder;

@@ -11,13 +11,6 @@
 
 SystemVars* programVars() { return dynamic_cast<SystemVars*>(G.sys); }
 
-std::string programFolderFor(const std::string& currentDirectory) {
-  std::string f = withSlash(currentDirectory);
-  if (endsWithNoCase(f, "/Styles/") || endsWithNoCase(f, "/Levels/")) f.resize(f.size() - 7);
-  if (endsWithNoCase(f, "/Sets/")) f.resize(f.size() - 5);
-  return f;
-}
-
 SystemVars::SystemVars() { init(currentDirectory()); }
 
 SystemVars::SystemVars(const std::string& dir) { init(dir); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "game/core/gamevars.h"
 
 class SystemVars : public GameVars {
@@ -44,11 +45,6 @@ class SystemVars : public GameVars {
   void init(const std::string& currentDirectory);
   uint32_t playOptionsSaves_ = 0;
 };
-
-// The program folder for a start in `currentDirectory`: the folder itself with
-// "/" appended, or the folder above when it is a Styles, Levels or Sets folder
-// (any letter case).
-std::string programFolderFor(const std::string& currentDirectory);
 
 // The world's system variables when they are the program's (G.sys); null
 // when there are none or they are plain game variables.

@@ -241,6 +241,97 @@ std::vector<Shape> iconShapes() {
   return s;
 }
 
+std::vector<Shape> editorIconShapes() {
+  std::vector<Shape> s = iconShapes();
+  // A pencil lying across the lower right, its point at the ground.
+  const Point tip{150, 236}, back{228, 120};
+  const double dx = back.x - tip.x, dy = back.y - tip.y, len = std::hypot(dx, dy);
+  const Point u{dx / len, dy / len}, n{-u.y, u.x};
+  auto at = [&](double along, double across) {
+    return Point{tip.x + u.x * along + n.x * across, tip.y + u.y * along + n.y * across};
+  };
+  const double half = 17;
+  std::vector<Shape> pencil = {
+      polygon({at(40, -half), at(len, -half), at(len, half), at(40, half)}, Rgba{244, 196, 48}),
+      polygon({at(0, 0), at(40, -half), at(40, half)}, Rgba{236, 208, 160}),
+      polygon({at(len - 22, -half), at(len, -half), at(len, half), at(len - 22, half)}, Rgba{232, 120, 140}),
+  };
+  outlined(s, kOut, 6, pencil);
+  s.push_back(polygon({at(0, 0), at(14, -6), at(14, 6)}, kOut));
+  s.push_back(only(polygon({at(40, -4), at(len - 22, -4), at(len - 22, 4), at(40, 4)}, Rgba{216, 160, 32}), 32));
+  return s;
+}
+
+std::vector<Shape> fileIconShapes(FileIcon kind) {
+  std::vector<Shape> s;
+  // The sheet with its corner folded down.
+  const Rgba line{72, 80, 96}, paper{250, 250, 246}, fold{214, 218, 226};
+  std::vector<Shape> sheet = {polygon({{40, 12}, {176, 12}, {220, 56}, {220, 244}, {40, 244}}, paper)};
+  outlined(s, line, 6, sheet);
+  s.push_back(polygon({{176, 12}, {176, 56}, {220, 56}}, fold));
+  const Rgba sky{120, 184, 240}, grass{104, 200, 72}, earth{152, 104, 64};
+  auto landscape = [&](double x, double y, double w, double h) {
+    s.push_back(roundRect(x, y, w, h, 6, {sky, Rgba{200, 232, 250}, y, y + h}));
+    s.push_back(roundRect(x, y + h * 0.62, w, h * 0.38, 0, solid(earth)));
+    s.push_back(roundRect(x, y + h * 0.58, w, h * 0.1, 2, solid(grass)));
+    s.push_back(roundRect(x + w * 0.18, y + h * 0.14, w * 0.3, h * 0.16, 3, solid(kFrame)));
+    s.push_back(only(roundRect(x + w * 0.23, y + h * 0.3, w * 0.2, h * 0.06, 0, solid(kInside)), 32));
+    s.push_back(ellipse(x + w * 0.7, y + h * 0.46, w * 0.08, w * 0.08, kBody));
+  };
+  switch (kind) {
+    case FileIcon::Level: landscape(62, 96, 136, 112); break;
+    case FileIcon::Set:
+      for (int i = 2; i >= 0; --i) {
+        const double o = 16.0 * i;
+        s.push_back(roundRect(58 + o - 4, 82 + o - 4, 120, 104, 8, solid(line)));
+        landscape(58 + o, 82 + o, 112, 96);
+      }
+      break;
+    case FileIcon::SetList:
+      for (int i = 0; i < 4; ++i) {
+        const double y = 92 + 36.0 * i;
+        s.push_back(ellipse(76, y, 9, 9, kBody));
+        s.push_back(roundRect(96, y - 7, 100, 14, 7, solid(line)));
+      }
+      break;
+    case FileIcon::StyleTemplate:
+      for (int i = 0; i < 5; ++i)
+        s.push_back(roundRect(64, 88 + 28.0 * i, i % 2 ? 96 : 132, 10, 5, solid(Rgba{120, 128, 144})));
+      s.push_back(capsule({150, 224}, {204, 170}, 9, Rgba{150, 96, 48}));
+      s.push_back(ellipse(144, 230, 14, 10, Rgba{232, 64, 96}, -45));
+      break;
+    case FileIcon::Style: {
+      const Rgba tiles[4] = {{232, 88, 72}, {104, 200, 72}, {72, 136, 232}, {244, 196, 48}};
+      for (int i = 0; i < 4; ++i)
+        s.push_back(roundRect(66 + 66.0 * (i % 2), 96 + 66.0 * (i / 2), 58, 58, 10, solid(tiles[i])));
+      break;
+    }
+    case FileIcon::HighScore: {
+      std::vector<Point> star;
+      for (int i = 0; i < 10; ++i) {
+        const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 34 : 80;
+        star.push_back({130 + r * std::cos(a), 156 + r * std::sin(a)});
+      }
+      outlined(s, Rgba{176, 120, 24}, 5, {polygon(star, Rgba{252, 208, 56})});
+      break;
+    }
+  }
+  return s;
+}
+
+std::vector<NamedIcon> allIcons() {
+  return {
+      {"apps/zabrun2", iconShapes()},
+      {"apps/zabedit2", editorIconShapes()},
+      {"mimetypes/application-x-zabedit2-level", fileIconShapes(FileIcon::Level)},
+      {"mimetypes/application-x-zabedit2-setlist", fileIconShapes(FileIcon::SetList)},
+      {"mimetypes/application-x-zabedit2-set", fileIconShapes(FileIcon::Set)},
+      {"mimetypes/text-x-zabedit2-style-template", fileIconShapes(FileIcon::StyleTemplate)},
+      {"mimetypes/application-x-zabedit2-style", fileIconShapes(FileIcon::Style)},
+      {"mimetypes/application-x-zabedit2-highscore", fileIconShapes(FileIcon::HighScore)},
+  };
+}
+
 std::vector<uint8_t> drawIcon(const std::vector<Shape>& shapes, int size) {
   // Straight sums of premultiplied colour; 8 x 8 samples a pixel.
   constexpr int kSub = 8;

@@ -48,8 +48,23 @@ struct Shape {
   Shape grown(double d) const;
 };
 
-// The shapes in drawing order.
+// The shapes in drawing order: the game's icon.
 std::vector<Shape> iconShapes();
+// The editor's icon: the game's with a pencil over it.
+std::vector<Shape> editorIconShapes();
+
+// The icons of the file types: a sheet of paper with a folded corner and an
+// emblem of the kind.
+enum class FileIcon { Level, SetList, Set, StyleTemplate, Style, HighScore };
+std::vector<Shape> fileIconShapes(FileIcon kind);
+
+// Every icon with its place in the hicolor layout ("apps/zabrun2",
+// "mimetypes/application-x-zabedit2-level", ...).
+struct NamedIcon {
+  std::string path;
+  std::vector<Shape> shapes;
+};
+std::vector<NamedIcon> allIcons();
 
 // A size x size picture, rows top down, 4 bytes a pixel (straight alpha).
 std::vector<uint8_t> drawIcon(const std::vector<Shape>& shapes, int size);

@@ -1,7 +1,9 @@
-// Draws the game icon into the hicolor icon layout:
+// Draws the programs' icons and the file types' icons into the hicolor icon
+// layout:
 //   zabicon DIR SIZE...
-// writes DIR/<SIZE>x<SIZE>/apps/zabrun2.png for each size and
-// DIR/scalable/apps/zabrun2.svg.
+// writes DIR/<SIZE>x<SIZE>/<place>.png for each size and icon, and
+// DIR/scalable/<place>.svg (places: apps/zabrun2, apps/zabedit2 and
+// mimetypes/<type> for the six file types).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path dir = argv[1];
-  const std::vector<icon::Shape> shapes = icon::iconShapes();
+  std::vector<int> sizes;
   for (int i = 2; i < argc; ++i) {
     char* end = nullptr;
     const long size = std::strtol(argv[i], &end, 10);
@@ -50,16 +52,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zabicon: a size is a number of pixels from 8 to 1024, not %s\n", argv[i]);
       return 2;
     }
-    const int s = static_cast<int>(size);
-    const std::vector<uint8_t> rgba = icon::drawIcon(shapes, s);
-    std::vector<uint8_t> png;
-    if (!stbi_write_png_to_func(appendBytes, &png, s, s, 4, rgba.data(), s * 4)) {
-      std::fprintf(stderr, "zabicon: cannot encode the %d pixel picture\n", s);
-      return 1;
-    }
-    const std::string name = std::to_string(s) + "x" + std::to_string(s);
-    if (!writeInto(dir / name / "apps" / "zabrun2.png", png)) return 1;
+    sizes.push_back(static_cast<int>(size));
   }
-  const std::string svg = icon::iconSvg(shapes);
-  return writeInto(dir / "scalable" / "apps" / "zabrun2.svg", std::vector<uint8_t>(svg.begin(), svg.end())) ? 0 : 1;
+  for (const icon::NamedIcon& named : icon::allIcons()) {
+    for (int s : sizes) {
+      const std::vector<uint8_t> rgba = icon::drawIcon(named.shapes, s);
+      std::vector<uint8_t> png;
+      if (!stbi_write_png_to_func(appendBytes, &png, s, s, 4, rgba.data(), s * 4)) {
+        std::fprintf(stderr, "zabicon: cannot encode the %d pixel picture\n", s);
+        return 1;
+      }
+      const std::string name = std::to_string(s) + "x" + std::to_string(s);
+      if (!writeInto(dir / name / (named.path + ".png"), png)) return 1;
+    }
+    const std::string svg = icon::iconSvg(named.shapes);
+    if (!writeInto(dir / "scalable" / (named.path + ".svg"), std::vector<uint8_t>(svg.begin(), svg.end()))) return 1;
+  }
+  return 0;
 }

@@ -1,0 +1,6 @@
+#include "editor/app/cwm_application.h"
+
+int main(int argc, char** argv) {
+  Cwm_Application app(argc, argv);
+  return app.run();
+}

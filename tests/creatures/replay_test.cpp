@@ -199,3 +199,97 @@ TEST_F(Retry, AnotherLevelForgetsTheRecording) {
 
 }  // namespace
 }  // namespace play
+
+namespace play {
+namespace {
+
+// ---- what a replay file needs of the recorder ---------------------------------------------
+
+TEST_F(Retry, TheNukeIsAnEventAndARetryRepeatsIt) {
+  load("250 nuke\n");
+  play.run(std::nullopt);
+  const PlayReport first = play.report();
+  ASSERT_TRUE(first.ended);
+  const int events = play.replay().last + 1;
+  ASSERT_GE(events, 2);
+  const RecordCl nuke = play.replay().records[static_cast<size_t>(events - 1)];
+  EXPECT_EQ(nuke.pibbet, ReplayCl::kNukeEvent);
+  EXPECT_EQ(nuke.tick, 250);
+  EXPECT_EQ(play.replay().endTick, first.closingTick);
+  EXPECT_EQ(play.replay().endSaved, first.closingSaved);
+
+  load();
+  play.run(std::nullopt);
+  EXPECT_EQ(play.report().closingTick, first.closingTick) << "the countdowns start at the same ticks";
+  EXPECT_EQ(play.report().saved, first.saved);
+  EXPECT_EQ(play.report().released, first.released);
+}
+
+TEST_F(Retry, ALevelClosingAfterATakeOverKeepsOnlyWhatThePlayerDid) {
+  load("270 assign 1 floater\n300 assign 0 blocker\n");
+  play.run(std::nullopt);
+  ASSERT_EQ(play.replay().last, 5);
+  // The retry is taken over at 280 by a skill that is refused: nothing new is
+  // recorded, and the blocker of the first attempt is no part of this one.
+  load("280 assign 9 climber\n");
+  play.run(std::nullopt);
+  EXPECT_EQ(skilled.count(0), 0u);
+  const ReplayCl& r = play.replay();
+  EXPECT_EQ(r.endTick, play.report().closingTick);
+  for (int i = 0; i <= r.last; ++i) EXPECT_NE(r.records[static_cast<size_t>(i)].tick, 300) << i;
+  load();
+  play.run(std::nullopt);
+  EXPECT_EQ(skilled.count(0), 0u);
+  EXPECT_EQ(skilled.count(1), 1u);
+}
+
+TEST_F(ReplayPlayback, AWholeAttemptFromAFileKeepsTheTimedReleasesOffToTheEnd) {
+  playing->addReleasePoint(1, 40, 140, 1, 1);
+  struct Case {
+    const char* name;
+    int fromFile, endTick;
+    int released;  // after 700 ticks
+  };
+  const Case cases[] = {
+      {"a retry: the timed releases take over", 0, 900, 3},
+      {"a file of a whole attempt: nobody more", 1, 900, 1},
+      {"a file that stops before the end: the timed releases take over", 1, -1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    playing->resetForLevel(level);
+    playing->addReleasePoint(1, 40, 140, 1, 1);
+    counter.reset();
+    replay.records[0] = releaseEvent(240, 40, 40, 140, 1, 1);
+    replay.last = 0;
+    replay.position = 0;
+    replay.playing = 1;
+    replay.recording = 0;
+    replay.fromFile = c.fromFile;
+    replay.endTick = c.endTick;
+    tick(700);
+    EXPECT_EQ(playing->released, c.released);
+    EXPECT_EQ(replay.playing, c.released == 1 ? 1 : 0) << "a whole attempt shows its replay to the end";
+    playing->pibbets.killRange(1, 1);
+  }
+}
+
+TEST(Replay, TakingOverMakesTheEventsThoseOfANewAttempt) {
+  ReplayCl r;
+  r.hasRecording = 1;
+  r.last = 4;
+  r.fromFile = 1;
+  r.endTick = 800;
+  r.endSaved = 3;
+  r.beginLevel();
+  ASSERT_EQ(r.playing, 1);
+  r.position = 2;
+  EXPECT_EQ(r.eventCount(), 5) << "while played back, the whole attempt";
+  r.takeOver();
+  EXPECT_EQ((std::array<int, 5>{r.playing, r.recording, r.fromFile, r.endTick, r.endSaved}),
+            (std::array<int, 5>{0, 1, 0, -1, -1}));
+  EXPECT_EQ(r.eventCount(), 2) << "from now on, what was played and what is recorded";
+}
+
+}  // namespace
+}  // namespace play

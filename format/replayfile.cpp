@@ -10,8 +10,11 @@ bool validName(const std::string& name) {
          name != "." && name != "..";
 }
 
-bool validEvent(const ReplayEvent& e, int previousTick) {
-  if (e.tick < previousTick) return false;
+// The kind byte's flag of an early event.
+constexpr uint8_t kEarlyFlag = 0x80;
+
+bool validEvent(const ReplayEvent& e, int previousTick, bool previousEarly) {
+  if (e.tick < previousTick || (e.early && !previousEarly)) return false;
   switch (e.kind) {
     case ReplayEvent::Release:
       return e.rate >= 0 && e.rate <= 99;
@@ -58,9 +61,12 @@ bool parseReplayFile(std::span<const uint8_t> bytes, ReplayFile& out, std::strin
     return false;
   }
   int previous = 0;
+  bool previousEarly = true;
   for (int i = 0; i < count; ++i) {
     ReplayEvent e;
-    const uint8_t kind = in.u8();
+    const uint8_t byte = in.u8();
+    const uint8_t kind = byte & ~kEarlyFlag;
+    e.early = (byte & kEarlyFlag) != 0;
     const uint32_t tick = in.u32();
     if (tick > 0x7FFFFFFF) in.fail();
     e.tick = static_cast<int>(tick);
@@ -79,11 +85,12 @@ bool parseReplayFile(std::span<const uint8_t> bytes, ReplayFile& out, std::strin
       in.fail();
     }
     e.kind = static_cast<ReplayEvent::Kind>(kind);
-    if (!in.ok() || !validEvent(e, previous)) {
+    if (!in.ok() || !validEvent(e, previous, previousEarly)) {
       error = "event " + std::to_string(i + 1) + " is damaged or out of order";
       return false;
     }
     previous = e.tick;
+    previousEarly = e.early;
     f.events.push_back(e);
   }
   if (in.remaining() != 0) {
@@ -109,10 +116,12 @@ bool buildReplayFile(const ReplayFile& f, std::vector<uint8_t>& out) {
   w.s32(f.endSaved);
   w.u16(static_cast<uint16_t>(f.events.size()));
   int previous = 0;
+  bool previousEarly = true;
   for (const ReplayEvent& e : f.events) {
-    if (!validEvent(e, previous)) return false;
+    if (!validEvent(e, previous, previousEarly)) return false;
     previous = e.tick;
-    w.u8(e.kind);
+    previousEarly = e.early;
+    w.u8(static_cast<uint8_t>(e.kind | (e.early ? kEarlyFlag : 0)));
     w.u32(static_cast<uint32_t>(e.tick));
     if (e.kind == ReplayEvent::Release) {
       w.u8(static_cast<uint8_t>(e.rate));

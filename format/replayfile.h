@@ -23,6 +23,10 @@ struct ReplayEvent {
   int skill = 0;   // Skill: 0..7
   int x = 0, y = 0;  // Release: the position
   bool facingRight = true, gravityDown = true;  // Release
+  // Played by a retry of the level at the end of the tick before its own
+  // (after the tick counter reached it) rather than where it was given. Only
+  // the first events of a replay can be.
+  bool early = false;
 
   bool operator==(const ReplayEvent&) const = default;
 };

@@ -105,7 +105,12 @@ ReplayFile replayOfRecorder(const ReplayCl& replay, const std::string& player) {
   f.endTick = replay.endTick;
   f.endSaved = replay.endTick >= 0 ? std::max(0, replay.endSaved) : -1;
   const int n = std::clamp(replay.eventCount(), 0, ReplayCl::kMaxRecords);
-  for (int i = 0; i < n; ++i) f.events.push_back(toEvent(replay.records[static_cast<size_t>(i)]));
+  for (int i = 0; i < n; ++i) {
+    ReplayEvent e = toEvent(replay.records[static_cast<size_t>(i)]);
+    // What a retry played came where the retry played it.
+    e.early = i < replay.retryPlayed;
+    f.events.push_back(e);
+  }
   // Ticks never go back in a recording; a file keeps them in order whatever.
   for (size_t i = 1; i < f.events.size(); ++i) f.events[i].tick = std::max(f.events[i].tick, f.events[i - 1].tick);
   return f;
@@ -116,6 +121,9 @@ void putReplayInRecorder(const ReplayFile& file, ReplayCl& replay) {
   for (size_t i = 0; i < n; ++i) replay.records[i] = toRecord(file.events[i]);
   replay.last = static_cast<int>(n) - 1;
   replay.position = 0;
+  replay.retryPlayed = 0;
+  while (static_cast<size_t>(replay.retryPlayed) < n && file.events[static_cast<size_t>(replay.retryPlayed)].early)
+    ++replay.retryPlayed;
   replay.hasRecording = n > 0 ? 1 : 0;
   replay.recording = replay.playing = 0;
   replay.seed = file.seed;

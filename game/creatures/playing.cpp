@@ -135,7 +135,7 @@ void PlayingCl::tick() {
   const int total = levelTotal();
   if (G.replay) {
     if (now == 0) G.replay->startTicks();
-    G.replay->playback();
+    G.replay->playFileTick();
   }
 
   pibbets.run(nullptr);
@@ -165,8 +165,8 @@ void PlayingCl::tick() {
       }
     }
   }
-  // A playback releases where the timed release would have.
-  if (G.replay) G.replay->playReleases();
+  // A replay file releases where the timed release would have.
+  if (G.replay) G.replay->playFileReleases();
 
   if (now % 60 == 59) {
     if (seconds > 0) {

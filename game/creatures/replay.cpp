@@ -1,5 +1,6 @@
 #include "game/creatures/replay.h"
 
+#include <algorithm>
 #include <new>
 
 #include "common/rng.h"
@@ -27,6 +28,12 @@ void ReplayCl::beginLevel() {
     endTick = endSaved = -1;
     fromFile = 0;
   }
+  // A retry is an attempt of its own, which ends where it will; a file
+  // keeps its ending and the events a retry played in it.
+  if (!fromFile) {
+    endTick = endSaved = -1;
+    retryPlayed = 0;
+  }
   position = 0;
 }
 
@@ -36,11 +43,10 @@ void ReplayCl::levelRequested(bool same) {
 }
 
 void ReplayCl::startTicks() {
-  if (playing) {
+  if (playingFile())
     gameRng().seed(seed);
-  } else if (recording && position == 0) {
+  else if (position == 0)
     seed = gameRng().state();
-  }
 }
 
 void ReplayCl::record(const RecordCl& event) {
@@ -63,11 +69,11 @@ void ReplayCl::takeOver() {
 }
 
 void ReplayCl::levelClosing(int tick, int saved) {
-  if (!recording) return;
+  // A file's playback keeps the file's ending; a full array holds no whole
+  // attempt.
+  if (playingFile() || (!recording && !playing)) return;
   endTick = tick;
   endSaved = saved;
-  last = position - 1;
-  if (last < 0) hasRecording = 0;
 }
 
 void ReplayCl::finishIfDone() {
@@ -105,9 +111,40 @@ void ReplayCl::play(const RecordCl& e) {
   }
 }
 
+void ReplayCl::playback() {
+  if (!playing) return;
+  const int t = now();
+  if (fromFile) {
+    // The events a retry played, where it played them.
+    while (playing && position < retryPlayed && position <= last && position < kMaxRecords) {
+      if (records[static_cast<size_t>(position)].tick > t) break;
+      play(records[static_cast<size_t>(position)]);
+      ++position;
+      finishIfDone();
+    }
+    return;
+  }
+  while (playing && position <= last && position < kMaxRecords) {
+    const RecordCl& e = records[static_cast<size_t>(position)];
+    if (e.pibbet == kNukeEvent) {
+      // A retry leaves the nuke to the player: it goes from the attempt.
+      std::copy(records.begin() + position + 1, records.begin() + last + 1, records.begin() + position);
+      --last;
+      finishIfDone();
+      continue;
+    }
+    if (e.tick != t) break;
+    play(e);
+    ++position;
+    retryPlayed = position;
+    finishIfDone();
+  }
+}
+
 // Events of a tick that has passed are played at once, so nothing behind
 // them waits forever.
-void ReplayCl::playback() {
+void ReplayCl::playFileTick() {
+  if (!playingFile()) return;
   const int t = now();
   while (playing && position <= last && position < kMaxRecords) {
     const RecordCl& e = records[static_cast<size_t>(position)];
@@ -118,7 +155,8 @@ void ReplayCl::playback() {
   }
 }
 
-void ReplayCl::playReleases() {
+void ReplayCl::playFileReleases() {
+  if (!playingFile()) return;
   const int t = now();
   while (playing && position <= last && position < kMaxRecords) {
     const RecordCl& e = records[static_cast<size_t>(position)];

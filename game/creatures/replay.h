@@ -1,6 +1,13 @@
 // The replay of the last attempt at a level: every release, every skill given
 // and the nuke, stamped with the tick, played back when the same level is
 // started again (or a replay file is loaded) until the player takes over.
+//
+// A retry plays the releases and skills of a tick after the counter reached
+// it, at the end of the tick before (a replayed pibbet so starts one tick
+// sooner), and leaves the nuke to the player. A loaded replay file plays
+// every event where it came in the attempt, so it repeats the attempt's
+// trace: skills and the nuke at the start of the tick they were given
+// before, releases inside their tick where the timed release comes.
 #pragma once
 
 #include <array>
@@ -29,29 +36,34 @@ class ReplayCl {
   // retry). Another level forgets the recording, unless a loaded replay
   // waits for it.
   void levelRequested(bool same);
-  // Before the first tick of the level: a playback sets the random numbers
-  // to those of the attempt it repeats; a new recording notes them.
+  // Before the first tick of the level: a replay file's playback sets the
+  // random numbers to those of the attempt it repeats; otherwise the
+  // attempt notes them.
   void startTicks();
   // Appends an event while recording; a full array stops recording and
   // playback and drops the event.
   void record(const RecordCl& event);
-  // Plays the skills and the nuke given before the tick about to run, at the
-  // point between frames where they were given; stops at a release.
+  // After the tick counter advanced: a retry's playback of the events of the
+  // current tick, and a file's of the events a retry played in it.
   void playback();
-  // Plays the releases of the tick in progress, at the point of the tick where
-  // the timed release would come.
-  void playReleases();
+  // A replay file's playback at the start of a tick: the skills and the nuke
+  // given before it; stops at a release.
+  void playFileTick();
+  // A replay file's playback of the releases of the tick in progress, at the
+  // point of the tick where the timed release would come.
+  void playFileReleases();
   // The player takes over: playback stops, recording resumes below 500 after
   // the events played so far.
   void takeOver();
-  // The level begins to close at tick with saved pibbets. A recording that
-  // holds the whole attempt keeps how it ended; the unplayed rest of a taken
-  // over playback is no part of it and goes.
+  // The level begins to close at tick with saved pibbets: a recording notes
+  // how the attempt ended.
   void levelClosing(int tick, int saved);
 
   // The events that describe the attempt: all of them while they are played
   // back, else those recorded so far.
   int eventCount() const { return playing ? last + 1 : position; }
+  // A file playback (not a retry) is in progress.
+  bool playingFile() const { return playing && fromFile; }
 
   int recording = 0;
   int playing = 0;
@@ -71,6 +83,9 @@ class ReplayCl {
   int fromFile = 0;
   // A loaded replay waits for its level to be started.
   int waitingForLevel = 0;
+  // The first events of the attempt that a retry played back (at its own
+  // timing, not at the recorded one); a file playback plays them so again.
+  int retryPlayed = 0;
   // The level in play (set when it is loaded).
   ReplayLevel level;
 

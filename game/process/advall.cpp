@@ -104,6 +104,7 @@ void AdvAllProcCl::simulate(int ticks) {
     if (G.playing) G.playing->tick();
     if (G.level) G.level->runObjects();
     if (G.counter) G.counter->advance();
+    if (G.replay) G.replay->playback();
   }
 }
 

@@ -67,7 +67,8 @@ class AdvAllProcCl : public PlayDriver {
   int closingSaved = -1;
 
   // The simulation part of one frame: `ticks` times the play state's tick
-  // (with the replay playback), the objects and the counter.
+  // (with a replay file's playback), the objects, the counter and a retry's
+  // playback.
   static void simulate(int ticks);
 
  private:

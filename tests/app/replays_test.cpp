@@ -128,6 +128,41 @@ TEST_F(ReplayFiles, APlayedBackReplayGivesTheTraceOfThePlayItRecorded) {
   }
 }
 
+TEST_F(ReplayFiles, AReplayOfARetryGivesTheTraceOfTheRetry) {
+  // A retry replays at its own timing (a release a tick early); the file of
+  // the retry repeats the retry, not the attempt before it.
+  struct Case {
+    const char* name;
+    const char* retryScript;  // the player's part of the retry
+  };
+  const Case cases[] = {
+      {"taken over by a skill", "520 assign 3 blocker\n700 assign 1 bomber\n"},
+      {"taken over before the releases", "100 rate 60\n150 assign 0 climber\n"},
+      {"watched to the end", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessPlay play;
+    std::string error;
+    ASSERT_TRUE(play.load(path, 1, error)) << error;
+    play.seed(77);
+    play.setActions(actions("300 assign 0 builder\n450 assign 2 bomber\n600 rate 80\n"));
+    play.run(std::nullopt);
+    ASSERT_TRUE(play.load(path, 1, error)) << error;
+    ASSERT_EQ(play.replay().playing, 1);
+    play.setActions(actions(c.retryScript));
+    std::string trace;
+    play.afterTick = [&](int) { trace += play.traceLines(); };
+    play.run(std::nullopt);
+    ASSERT_TRUE(play.report().ended);
+    const ReplayFile retry = replayOfRecorder(play.replay(), "Tess");
+    const Played again = watch(save(retry), path);
+    EXPECT_TRUE(again.trace == trace) << "the traces part";
+    EXPECT_EQ(again.report.saved, play.report().saved);
+    EXPECT_EQ(again.report.closingTick, play.report().closingTick);
+  }
+}
+
 TEST_F(ReplayFiles, TheRandomNumbersOfTheAttemptAreKeptAndRestored) {
   // Explosions draw random numbers for their debris.
   const Played one = record(path, "330 assign 0 bomber\n", 1);

@@ -60,6 +60,7 @@ TEST_F(Comforts, AClickThatGivesASkillKeepsThePauseOnlyWhenChosen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    replay.hasRecording = 0;  // each case a new attempt, not a retry of the one before
     playing->resetForLevel(level);
     sys->skillKeepsPause = c.keepPause;
     PibbetProcCl* p = hoveredWalker();

@@ -74,7 +74,34 @@ class ReplayPlayback : public PlayFixture {
   }
 };
 
-TEST_F(ReplayPlayback, PlaysReleasesAndSkillsAtTheirTicks) {
+TEST_F(ReplayPlayback, ARetryPlaysTheEventsOfATickAfterTheCounterReachedIt) {
+  script({releaseEvent(3, 60, 50, 149, 0, 1), skillEvent(5, 0, SKILL_FLOATER), skillEvent(5, 0, SKILL_CLIMBER),
+          skillEvent(6, 7, SKILL_FLOATER), releaseEvent(8, 70, 60, 100, 1, 0)});
+  tick(2);
+  EXPECT_EQ(pibbetCount(), 0);
+  tick();  // the counter reaches 3
+  ASSERT_EQ(pibbetCount(), 1);
+  auto* p = static_cast<PibbetProcCl*>(playing->pibbets.firstChild()->proc);
+  EXPECT_EQ((std::array<int, 4>{p->x, p->y, p->facingRight, p->gravityDown}), (std::array<int, 4>{50, 149, 0, 1}));
+  EXPECT_EQ(playing->releaseRate, 60);
+  EXPECT_EQ(playing->releaseTimer, 0);
+  tick(2);
+  EXPECT_TRUE(p->skillFlags & 2);   // floater given
+  EXPECT_FALSE(p->skillFlags & 1);  // no climber left: skipped
+  EXPECT_EQ(playing->skillCounts[SKILL_FLOATER], 0);
+  tick();  // pibbet 7 does not exist: skipped
+  EXPECT_EQ(replay.playing, 1);
+  tick(2);
+  EXPECT_EQ(pibbetCount(), 2);
+  EXPECT_EQ(playing->releaseRate, 70);
+  // Past the last event the attempt goes on recording.
+  EXPECT_EQ(replay.playing, 0);
+  EXPECT_EQ(replay.recording, 1);
+  EXPECT_EQ(replay.position, 5);
+}
+
+TEST_F(ReplayPlayback, AReplayFilePlaysEachEventWhereItCameInTheAttempt) {
+  replay.fromFile = 1;
   script({releaseEvent(3, 60, 50, 149, 0, 1), skillEvent(5, 0, SKILL_FLOATER), skillEvent(5, 0, SKILL_CLIMBER),
           skillEvent(6, 7, SKILL_FLOATER), releaseEvent(8, 70, 60, 100, 1, 0)});
   tick(3);  // the counter reaches 3
@@ -84,19 +111,16 @@ TEST_F(ReplayPlayback, PlaysReleasesAndSkillsAtTheirTicks) {
   auto* p = static_cast<PibbetProcCl*>(playing->pibbets.firstChild()->proc);
   EXPECT_EQ((std::array<int, 4>{p->x, p->y, p->facingRight, p->gravityDown}), (std::array<int, 4>{50, 149, 0, 1}));
   EXPECT_EQ(playing->releaseRate, 60);
-  EXPECT_EQ(playing->releaseTimer, 0);
   tick(2);  // the skills given before tick 5 come at its start
-  EXPECT_TRUE(p->skillFlags & 2);   // floater given
-  EXPECT_FALSE(p->skillFlags & 1);  // no climber left: skipped
-  EXPECT_EQ(playing->skillCounts[SKILL_FLOATER], 0);
-  tick();  // pibbet 7 does not exist: skipped
+  EXPECT_TRUE(p->skillFlags & 2);
+  EXPECT_FALSE(p->skillFlags & 1);
+  tick();
   EXPECT_EQ(replay.playing, 1);
   tick();
   EXPECT_EQ(pibbetCount(), 1);
   tick();  // the release of tick 8
   EXPECT_EQ(pibbetCount(), 2);
   EXPECT_EQ(playing->releaseRate, 70);
-  // Past the last event the attempt goes on recording.
   EXPECT_EQ(replay.playing, 0);
   EXPECT_EQ(replay.recording, 1);
   EXPECT_EQ(replay.position, 5);
@@ -159,11 +183,14 @@ TEST_F(Retry, RepeatsTheReleasesAndSkillsOfTheLastAttempt) {
   load();  // the retry, without a player
   EXPECT_EQ(play.replay().playing, 1);
   play.run(std::nullopt);
-  // A release is replayed inside its tick where the timed release came, a
-  // skill at the start of the tick it was given before: every pibbet appears
-  // and takes its skill at the tick it did in the attempt.
-  EXPECT_EQ(appeared, firstAppeared);
-  EXPECT_EQ(skilled, firstSkilled);
+  // Playback runs after the counter advanced, at the end of the frame before:
+  // a release is replayed one tick earlier, so the pibbet moves a tick sooner;
+  // a skill, given between frames, lands at the same point of the tick
+  // sequence (after the same tick ran), which the end of that earlier frame shows.
+  ASSERT_EQ(appeared.size(), firstAppeared.size());
+  for (auto [id, tick] : firstAppeared) EXPECT_EQ(appeared[id], tick - 1) << id;
+  ASSERT_EQ(skilled.size(), firstSkilled.size());
+  for (auto [id, tick] : firstSkilled) EXPECT_EQ(skilled[id], tick - 1) << id;
   EXPECT_EQ(play.report().saved, firstSaved);
   EXPECT_TRUE(play.report().refused.empty());
   // Played to the end, the attempt recorded on after the replayed events.
@@ -205,7 +232,7 @@ namespace {
 
 // ---- what a replay file needs of the recorder ---------------------------------------------
 
-TEST_F(Retry, TheNukeIsAnEventAndARetryRepeatsIt) {
+TEST_F(Retry, TheNukeIsRecordedButARetryLeavesItToThePlayer) {
   load("250 nuke\n");
   play.run(std::nullopt);
   const PlayReport first = play.report();
@@ -220,9 +247,12 @@ TEST_F(Retry, TheNukeIsAnEventAndARetryRepeatsIt) {
 
   load();
   play.run(std::nullopt);
-  EXPECT_EQ(play.report().closingTick, first.closingTick) << "the countdowns start at the same ticks";
-  EXPECT_EQ(play.report().saved, first.saved);
-  EXPECT_EQ(play.report().released, first.released);
+  EXPECT_NE(play.report().closingTick, first.closingTick) << "no nuke: the level ends otherwise";
+  // The nuke went from the attempt; the timed releases took over after the
+  // replayed one.
+  EXPECT_EQ(play.report().released, 4);
+  for (int i = 0; i <= play.replay().last; ++i)
+    EXPECT_NE(play.replay().records[static_cast<size_t>(i)].pibbet, ReplayCl::kNukeEvent) << i;
 }
 
 TEST_F(Retry, ALevelClosingAfterATakeOverKeepsOnlyWhatThePlayerDid) {

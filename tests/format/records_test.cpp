@@ -179,6 +179,8 @@ TEST(ReplayFileFormat, ReadsBackWhatItWrote) {
   for (bool ended : {true, false}) {
     ReplayFile r = sampleReplay();
     if (!ended) r.endTick = r.endSaved = -1;
+    // The events a retry played come first.
+    r.events[0].early = r.events[1].early = ended;
     ReplayFile back;
     std::string error;
     ASSERT_TRUE(parseReplayFile(built(r), back, error)) << error;
@@ -203,6 +205,7 @@ TEST(ReplayFileFormat, RefusesDamagedContentsInAnIntactFrame) {
       {"no file name", [](ReplayFile& r) { r.level.fileName.clear(); }},
       {"an end without its saved", [](ReplayFile& r) { r.endSaved = -1; }},
       {"saved without an end", [](ReplayFile& r) { r.endTick = -1; }},
+      {"an early event after one that is not", [](ReplayFile& r) { r.events[1].early = true; }},
       {"more events than the game holds", [](ReplayFile& r) { r.events.assign(kReplayMaxEvents + 1, r.events[2]); }},
   };
   for (const Case& c : cases) {
@@ -224,7 +227,7 @@ TEST(ReplayFileFormat, RefusesDamagedContentsInAnIntactFrame) {
     w.s32(r.endSaved);
     w.u16(static_cast<uint16_t>(r.events.size()));
     for (const ReplayEvent& e : r.events) {
-      w.u8(e.kind);
+      w.u8(static_cast<uint8_t>(e.kind | (e.early ? 0x80 : 0)));
       w.u32(static_cast<uint32_t>(e.tick));
       if (e.kind == ReplayEvent::Release) {
         w.u8(static_cast<uint8_t>(e.rate));

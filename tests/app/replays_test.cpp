@@ -405,7 +405,8 @@ TEST_F(LevelEnds, AReplayFileWatchedToItsEndRecordsNothingButOneTakenOverDoes) {
     if (takeOver) play.setActions(actions("300 assign 0 climber\n"));
     play.run(std::nullopt);
     G.root->run(nullptr);
-    const LevelRecordEntry* e = afterRestart().find(1);
+    const HighScoreFile kept = afterRestart();
+    const LevelRecordEntry* e = kept.find(1);
     EXPECT_EQ(e != nullptr, takeOver);
     if (e) {
       EXPECT_EQ(e->mostSaved.player, "Tess");

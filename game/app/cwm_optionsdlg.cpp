@@ -104,6 +104,7 @@ Cwm_OptionsBaseDlg::Cwm_OptionsBaseDlg(QWidget* parent) : QDialog(parent) {
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  keepLayoutMinimum(*this);
 }
 
 Cwm_OptionsDlg::Cwm_OptionsDlg(const OptionsValues& v, QWidget* parent) : Cwm_OptionsBaseDlg(parent) {

@@ -180,6 +180,7 @@ Cwm_ChooseLevelBaseDlg::Cwm_ChooseLevelBaseDlg(QWidget* parent) : QDialog(parent
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  keepLayoutMinimum(*this);
 }
 
 // ---- dialog ------------------------------------------------------------------

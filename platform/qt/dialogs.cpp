@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -27,6 +28,10 @@ void setDialogScale(int scale) {
 }
 
 int dialogScale() { return gDialogScale; }
+
+void keepLayoutMinimum(QWidget& dialog) {
+  if (QLayout* l = dialog.layout()) dialog.setMinimumSize(dialog.minimumSize().expandedTo(l->minimumSize()));
+}
 
 WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }

@@ -151,6 +151,8 @@ std::string Cwm_GameHost::replayFileDialog(bool save, const std::string& folder,
     d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     d.setDefaultSuffix("zrp");
     if (save) d.selectFile(QFile::decodeName(name.c_str()));
+    // Room for the file list's columns at the dialog scale.
+    d.resize(d.sizeHint().expandedTo(dialogUnits(280, 170)));
     if (execAbove(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
     return QFile::encodeName(d.selectedFiles().front()).toStdString();
   });

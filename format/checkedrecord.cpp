@@ -1,6 +1,7 @@
 #include "format/checkedrecord.h"
 
 #include <algorithm>
+#include <string>
 
 #include "common/zlibx.h"
 
@@ -36,6 +37,17 @@ bool unframeRecord(std::span<const uint8_t> bytes, std::string_view magic, uint1
   }
   version = loadU16(bytes.data() + 4);
   payload = bytes.subspan(10, static_cast<size_t>(length));
+  return true;
+}
+
+bool unframeRecordOf(std::span<const uint8_t> bytes, std::string_view magic, uint16_t knownVersion,
+                     std::span<const uint8_t>& payload, std::string& error) {
+  uint16_t version = 0;
+  if (!unframeRecord(bytes, magic, version, payload, error)) return false;
+  if (version != knownVersion) {
+    error = "version " + std::to_string(version) + " is not known";
+    return false;
+  }
   return true;
 }
 

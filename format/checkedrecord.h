@@ -23,6 +23,11 @@ std::vector<uint8_t> frameRecord(std::string_view magic, uint16_t version, std::
 bool unframeRecord(std::span<const uint8_t> bytes, std::string_view magic, uint16_t& version,
                    std::span<const uint8_t>& payload, std::string& error);
 
+// unframeRecord for a reader that knows one version: any other is refused
+// ("version N is not known").
+bool unframeRecordOf(std::span<const uint8_t> bytes, std::string_view magic, uint16_t knownVersion,
+                     std::span<const uint8_t>& payload, std::string& error);
+
 // A text of at most 254 bytes without 0 bytes; false (nothing written) otherwise.
 bool writeRecordText(ByteWriter& out, std::string_view text);
 // Reads a text; a 0 byte in it fails the stream.

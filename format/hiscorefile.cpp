@@ -58,13 +58,8 @@ LevelRecordEntry& HighScoreFile::entry(int level) {
 }
 
 bool parseHighScoreFile(std::span<const uint8_t> bytes, HighScoreFile& out, std::string& error) {
-  uint16_t version = 0;
   std::span<const uint8_t> payload;
-  if (!unframeRecord(bytes, kHighScoreMagic, version, payload, error)) return false;
-  if (version != kHighScoreVersion) {
-    error = "version " + std::to_string(version) + " is not known";
-    return false;
-  }
+  if (!unframeRecordOf(bytes, kHighScoreMagic, kHighScoreVersion, payload, error)) return false;
   MemInStream in(payload);
   HighScoreFile file;
   const int count = in.u16();

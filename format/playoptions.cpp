@@ -10,13 +10,8 @@ enum : uint8_t { KEEP_PAUSE = 1, STEP_KEY = 2, WHEEL = 4, MAP_CLICK = 8, ALL_FLA
 }  // namespace
 
 bool parsePlayOptionsFile(std::span<const uint8_t> bytes, PlayOptionsFile& out, std::string& error) {
-  uint16_t version = 0;
   std::span<const uint8_t> payload;
-  if (!unframeRecord(bytes, kPlayOptionsMagic, version, payload, error)) return false;
-  if (version != kPlayOptionsVersion) {
-    error = "version " + std::to_string(version) + " is not known";
-    return false;
-  }
+  if (!unframeRecordOf(bytes, kPlayOptionsMagic, kPlayOptionsVersion, payload, error)) return false;
   MemInStream in(payload);
   PlayOptionsFile f;
   f.saveCount = in.u32();

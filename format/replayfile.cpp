@@ -35,13 +35,8 @@ bool validFile(const ReplayFile& f) {
 }  // namespace
 
 bool parseReplayFile(std::span<const uint8_t> bytes, ReplayFile& out, std::string& error) {
-  uint16_t version = 0;
   std::span<const uint8_t> payload;
-  if (!unframeRecord(bytes, kReplayMagic, version, payload, error)) return false;
-  if (version != kReplayVersion) {
-    error = "version " + std::to_string(version) + " is not known";
-    return false;
-  }
+  if (!unframeRecordOf(bytes, kReplayMagic, kReplayVersion, payload, error)) return false;
   MemInStream in(payload);
   ReplayFile f;
   f.level.fileName = readRecordText(in);

@@ -64,6 +64,8 @@ void ReplayCl::record(const RecordCl& event) {
 void ReplayCl::takeOver() {
   playing = 0;
   fromFile = 0;
+  // What the player records from here on replaces the rest.
+  retryPlayed = std::min(retryPlayed, position);
   endTick = endSaved = -1;
   if (position < kMaxRecords) recording = 1;
 }

@@ -311,14 +311,19 @@ TEST(Replay, TakingOverMakesTheEventsThoseOfANewAttempt) {
   r.fromFile = 1;
   r.endTick = 800;
   r.endSaved = 3;
+  r.retryPlayed = 4;  // the file's first four events were played by a retry
   r.beginLevel();
   ASSERT_EQ(r.playing, 1);
+  EXPECT_EQ(r.retryPlayed, 4) << "a file keeps them";
   r.position = 2;
   EXPECT_EQ(r.eventCount(), 5) << "while played back, the whole attempt";
   r.takeOver();
   EXPECT_EQ((std::array<int, 5>{r.playing, r.recording, r.fromFile, r.endTick, r.endSaved}),
             (std::array<int, 5>{0, 1, 0, -1, -1}));
   EXPECT_EQ(r.eventCount(), 2) << "from now on, what was played and what is recorded";
+  EXPECT_EQ(r.retryPlayed, 2) << "the player's events replace the rest";
+  r.beginLevel();  // a retry of the new attempt plays at a retry's timing
+  EXPECT_EQ(r.retryPlayed, 0);
 }
 
 }  // namespace

@@ -61,16 +61,38 @@ export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp
 ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900
 
 seconds=${ZAB_FUZZ_SECONDS:-30}
-for f in build-asan/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+# Each target runs on a copy of its seed corpus; as many run at once as there
+# are cores, and the first failure stops the run with its report.
+fuzz_one() {
+  local f=$1 name corpus work
   name=$(basename "$f")
   corpus="$top/fuzz/corpus/$name"
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus/." "$work/" 2>/dev/null || true
-  echo "-- $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 \
-    -artifact_prefix="$work/" "$work" \
-    > "$work.log" 2>&1 || { grep -A40 -m1 'ERROR:' "$work.log" || tail -60 "$work.log"; echo "FUZZ FAILURE: $name"; exit 1; }
-  rm -rf "$work" "$work.log"
+  if "$f" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 \
+      -artifact_prefix="$work/" "$work" > "$work.log" 2>&1; then
+    echo "-- $name clean for ${seconds}s"
+    rm -rf "$work" "$work.log"
+  else
+    { grep -A40 -m1 'ERROR:' "$work.log" || tail -60 "$work.log"; echo "FUZZ FAILURE: $name"; } >&2
+    return 1
+  fi
+}
+fuzz_failed=0
+running=0
+for f in build-asan/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  fuzz_one "$f" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || fuzz_failed=1
+    running=$((running - 1))
+  fi
+  [ "$fuzz_failed" = 0 ] || break
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || fuzz_failed=1
+  running=$((running - 1))
+done
+[ "$fuzz_failed" = 0 ] || { echo "FUZZ FAILURE"; exit 1; }
 echo "All tests passed."

@@ -58,4 +58,12 @@ bool saveSessionLevel(EditorSession& session, const std::string& out) {
   return false;
 }
 
+std::string findReplayLevel(const ReplayFile& replay, const std::string& replayPath) {
+  const std::string kind = replay.level.isSet ? "Sets/" : "Levels/";
+  const std::string here = folderOf(replayPath);
+  for (const std::string& folder : {here, here + "../" + kind, std::string("./") + kind, std::string("./")})
+    if (auto found = resolveInFolder(folder, replay.level.fileName); found && isRegularFile(*found)) return *found;
+  return {};
+}
+
 }  // namespace zabtool

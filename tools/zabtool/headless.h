@@ -11,6 +11,7 @@
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/leveldoc.h"
+#include "format/replayfile.h"
 #include "game/app/systemvars.h"
 #include "game/core/ui.h"
 #include "game/core/world.h"
@@ -56,5 +57,10 @@ class EditorSession {
 // Saves the session's level to out as the editor's Save does; false after
 // printing "Cannot save level" and the reason on standard error.
 bool saveSessionLevel(EditorSession& session, const std::string& out);
+
+// The set or level file a replay was recorded on, looked for beside the
+// replay, in the Sets or Levels folder beside the replay's folder, and in
+// those of the current folder; "" when it is in none of them.
+std::string findReplayLevel(const ReplayFile& replay, const std::string& replayPath);
 
 }  // namespace zabtool

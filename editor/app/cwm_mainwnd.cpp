@@ -389,6 +389,7 @@ QString Cwm_MainWnd::chooseFile(const FileRequestSt& r) {
 }
 
 void Cwm_MainWnd::newLevel() {
+  if (!core_.commandHost().mayReplaceLevel()) return;
   FileRequestSt r;
   r.title = "Select Style File";
   r.filters = {"Style Files v.2 (*.sty)"};
@@ -400,6 +401,7 @@ void Cwm_MainWnd::newLevel() {
 }
 
 void Cwm_MainWnd::openLevel() {
+  if (!core_.commandHost().mayReplaceLevel()) return;
   FileRequestSt r;
   r.title = "Load Level File";
   r.filters = {"Level Files v.2 (*.lev)", "Level Files v.1 (homemade.*)"};

@@ -148,6 +148,11 @@ void CoreCommandHost::levelChanged(const char*) {
   core_.commitChanges();
 }
 
+bool CoreCommandHost::mayReplaceLevel() {
+  return !core_.levelModified() ||
+         core_.env.message("The level has changes that are", "not saved. Discard them?") == MessageAnswer::Ok;
+}
+
 void CoreCommandHost::levelReplaced() {
   core_.endTool(true);
   core_.resetHistory();

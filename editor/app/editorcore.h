@@ -52,6 +52,7 @@ class CoreCommandHost : public EditorCommandHost {
   // some), then the change becomes one undo step.
   void levelChanged(const char* what) override;
   void levelReplaced() override;
+  bool mayReplaceLevel() override;
   void layoutView() override;
   void updateTitle() override;
   void endTools() override;

@@ -13,6 +13,9 @@ class EditorCommandHost {
   virtual void levelChanged(const char* what) {}
   // The document holds another level now (opened from the set manager).
   virtual void levelReplaced() {}
+  // Before the document is replaced: false when the level has unsaved
+  // changes and the user keeps them.
+  virtual bool mayReplaceLevel() { return true; }
   // The current view's layout() after the level's size changed.
   virtual void layoutView() {}
   // The window title and the command states follow the document.

@@ -155,6 +155,7 @@ void Cwm_EditSetDlg::loadLevel() {
   if (!node || !env_.level) return;
   std::string path = env_.setList->resolveLevelPath(node->fileName);
   if (path == env_.level->path) return;
+  if (!host_.mayReplaceLevel()) return;
   env_.vars.messageLine2.clear();
   bool opened = env_.level->openLevel(path, nameOffsetOf(path), extensionOffsetOf(path));
   host_.levelReplaced();

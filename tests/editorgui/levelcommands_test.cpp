@@ -311,21 +311,33 @@ TEST_F(LevelCommands, TheSetMenuListsSavedLevelsAndCreatesTheSet) {
   ASSERT_EQ(list.count(), 1);
 
   // The manager's Load replaces a level with changes by the listed one,
-  // with a history of its own.
+  // with a history of its own, once the user lets the changes go.
   g.chosenFile = QString::fromStdString(g.levels("two.lev"));
   g.key(Qt::Key_A);
   paint({300, 150});
   ASSERT_TRUE(g.wnd->isWindowModified());
+  const Message ask{"The level has changes that are", "not saved. Discard them?"};
   int rows = -1;
-  modal::whenShown<QDialog>(
-      [&](QDialog& d) {
-        EXPECT_EQ(d.objectName(), "EDITSET");
-        auto* lines = modal::control<QListWidget>(d, 10044);
-        rows = lines->count();
-        lines->setCurrentRow(0);
-        modal::control<QPushButton>(d, 10151)->click();
-      },
-      [&] { g.key(Qt::Key_E); });
+  auto loadFirst = [&] {
+    modal::whenShown<QDialog>(
+        [&](QDialog& d) {
+          EXPECT_EQ(d.objectName(), "EDITSET");
+          auto* lines = modal::control<QListWidget>(d, 10044);
+          rows = lines->count();
+          lines->setCurrentRow(0);
+          modal::control<QPushButton>(d, 10151)->click();
+          if (d.isVisible()) d.reject();
+        },
+        [&] { g.key(Qt::Key_E); });
+  };
+  g.answer = MessageAnswer::Cancel;
+  loadFirst();
+  EXPECT_EQ(g.messages.back(), ask);
+  EXPECT_EQ(g.level().path, g.levels("two.lev"));
+  EXPECT_TRUE(g.wnd->isWindowModified());
+  g.answer = MessageAnswer::Ok;
+  loadFirst();
+  EXPECT_EQ(g.messages.back(), ask);
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(g.level().path, g.levels("one.lev"));
   EXPECT_FALSE(g.wnd->isWindowModified());

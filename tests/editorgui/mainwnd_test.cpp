@@ -208,6 +208,36 @@ TEST_F(MainWindow, ClosingWritesTheSettingsAndAsksOnlyAboutUnsavedChanges) {
   EXPECT_EQ(bytes[49], 9);
 }
 
+TEST_F(MainWindow, NewAndOpenAskBeforeDiscardingUnsavedChanges) {
+  const Message ask{"The level has changes that are", "not saved. Discard them?"};
+  // An unchanged level is replaced without a question.
+  g.answer = MessageAnswer::Cancel;
+  g.chosenFile.clear();
+  g.key(Qt::Key_O);
+  EXPECT_TRUE(g.messages.empty());
+  ASSERT_EQ(g.requests.size(), 1u);
+  g.core().selectTool(TOOL_BOX, 20);
+  g.drag({g.at({10, 10}), g.at({60, 60})});
+  ASSERT_TRUE(g.wnd->isWindowModified());
+  for (Qt::Key k : {Qt::Key_O, Qt::Key_N}) {
+    SCOPED_TRACE(int(k));
+    // Cancel keeps the changes: no file dialog, the level stays as it is.
+    g.messages.clear();
+    g.answer = MessageAnswer::Cancel;
+    g.key(k);
+    EXPECT_EQ(g.messages, std::vector<Message>{ask});
+    EXPECT_EQ(g.requests.size(), 1u);
+    EXPECT_TRUE(g.wnd->isWindowModified());
+  }
+  // OK goes on to the file dialog.
+  g.messages.clear();
+  g.answer = MessageAnswer::Ok;
+  g.key(Qt::Key_O);
+  EXPECT_EQ(g.messages, std::vector<Message>{ask});
+  ASSERT_EQ(g.requests.size(), 2u);
+  EXPECT_EQ(g.requests.back().title, "Load Level File");
+}
+
 TEST_F(MainWindow, RegisterAndUnregisterExtensionsAskFirstAndUseTheUsersDataFolder) {
   const fs::path data = g.programFolder.root / "data";
   ::setenv("XDG_DATA_HOME", data.c_str(), 1);

@@ -62,6 +62,12 @@ bool makeDirectory(const std::string& path) {
   return ::mkdir(path.c_str(), 0755) == 0 || isDirectory(path);
 }
 
+bool makeDirectories(const std::string& path) {
+  for (size_t i = 1; i < path.size(); ++i)
+    if (path[i] == '/' && path[i - 1] != '/' && !makeDirectory(path.substr(0, i))) return false;
+  return makeDirectory(path);
+}
+
 PathKind pathKindOf(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? PathKind::Missing : PathKind::Unreadable;
@@ -94,6 +100,19 @@ std::string currentDirectory() {
     buf.resize(buf.size() * 2);
   }
   return std::string(buf.data());
+}
+
+std::string userDataFolder(std::string_view program) {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (data && data[0] == '/') {
+    base = data;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    base = withSlash(home) + ".local/share";
+  }
+  return withSlash(base) + std::string(program) + "/";
 }
 
 namespace {

@@ -24,6 +24,8 @@ bool isRegularFile(const std::string& path);
 bool isDirectory(const std::string& path);
 std::optional<uint64_t> fileSize(const std::string& path);
 bool makeDirectory(const std::string& path);
+// Makes the folder and every missing folder above it.
+bool makeDirectories(const std::string& path);
 // What the name itself is (a link is a link); Unreadable when the name
 // cannot be looked at (no permission, a part of it is no folder).
 enum class PathKind { Missing, File, Directory, Link, Other, Unreadable };
@@ -36,6 +38,10 @@ std::optional<std::string> realPath(const std::string& path);
 bool sameFile(const std::string& a, const std::string& b);
 // The process's current directory; "." when it cannot be read.
 std::string currentDirectory();
+// The folder of a program's own files of the user: $XDG_DATA_HOME/program/,
+// or $HOME/.local/share/program/ when that is unset or not absolute; empty
+// when neither gives an absolute folder. Not created here.
+std::string userDataFolder(std::string_view program);
 
 std::string toLowerAscii(std::string_view s);
 bool equalsNoCase(std::string_view a, std::string_view b);

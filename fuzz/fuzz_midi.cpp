@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/media/midifile.h"
+#include "format/midifile.h"
 #include "platform/audio/midisynth.h"
 
 namespace {

@@ -36,12 +36,13 @@ USES = {
     "game/process": ["game/creatures"],
     "game/screens": ["game/process", "resources"],
     "game/app": ["game/screens"],
-    "editor": ["format"],
-    "tools": ["game/app", "editor"],
+    "editor/core": ["format"],
+    "editor/app": ["editor/core", "platform/audio"],
+    "tools": ["game/app", "editor/app"],
     "content/tools": ["format"],
     "content/levels": ["common"],
     "resources/icons": ["common"],
-    "resources/assoc": ["editor"],
+    "resources/assoc": ["editor/app"],
 }
 
 # Folders (relative to ROOT) and the layer of the files in them; the longest
@@ -62,7 +63,9 @@ FOLDERS = {
     "game/process": "game/process",
     "game/screens": "game/screens",
     "game/app": "game/app",
-    "editor": "editor",
+    "editor": "editor/app",
+    "editor/document": "editor/core",
+    "editor/compilers": "editor/core",
     "tools": "tools",
     "content/tools": "content/tools",
     "content/levels": "content/levels",
@@ -83,6 +86,8 @@ LIBRARIES = {
     "zgame_process": "game/process",
     "zgame_screens": "game/screens",
     "zgame": "game/app",
+    "zeditor_core": "editor/core",
+    "zeditor_app": "editor/app",
 }
 
 SKIPPED = ("tests", "bench", "fuzz", "run", "scripts", "docs")

@@ -1,6 +1,7 @@
 #include "editor/app/commands.h"
 
 #include "editor/app/editorcore.h"
+#include "editor/dialogs/levelcommands.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/leveldoc.h"
@@ -14,61 +15,61 @@ using M = EditorMenu;
 
 // clang-format off
 const std::vector<EditorCommandSt> kCommands = {
-    {CMD_DISPLAY_DESKTOP, M::DisplayMode, "&Desktop Window", "", "Uses Windows desktop (16-bit color or higher only)\nDesktop Window", false, false},
-    {CMD_DISPLAY_1024, M::DisplayMode, "&1024x768x16", "", "Uses full-screen 1024x768x16bit color mode\n1024x768x16", false, false},
-    {CMD_DISPLAY_800, M::DisplayMode, "&800x600x16", "", "Uses full-screen 800x600x16bit color mode\n800x600x16", false, false},
-    {CMD_DISPLAY_640, M::DisplayMode, "&640x480x16", "", "Uses full-screen 640x480x16bit color mode\n640x480x16", false, false},
-    {CMD_REGISTER, M::File, "&Register Extensions", "", "Creates icons and associations for all file types\nRegister Files", false, false},
-    {CMD_UNREGISTER, M::File, "&Unregister Extensions", "", "Deletes icons and associations for all file types\nUnregister Files", true, false},
-    {CMD_EXIT, M::File, "E&xit", "", "Exits the program\nExit", false, false},
-    {CMD_UNDO, M::Edit, "&Undo", "Ctrl+Z", "Undoes the last change to the level\nUndo", false, false},
-    {CMD_REDO, M::Edit, "&Redo", "Ctrl+Y", "Redoes the last change that was undone\nRedo", true, false},
-    {CMD_CUT, M::Edit, "Cu&t", "Ctrl+X", "Cuts out a rectangle for pasting\nCut Area", false, true},
-    {CMD_COPY, M::Edit, "&Copy", "Ctrl+C", "Select a rectangle to copy\nCopy Area", false, true},
-    {CMD_PASTE, M::Edit, "&Paste", "Ctrl+V", "Pastes a previously copied or cut area\nPaste Area", false, true},
-    {CMD_VIEW_LEVEL, M::View, "&Level", "Shift+L", "", false, false},
-    {CMD_ZOOM_IN, M::View, "&Zoom In", "Ctrl+Up", "Zooms in to the level view\nZoom in", false, false},
-    {CMD_ZOOM_OUT, M::View, "Zoom &Out", "Ctrl+Down", "Zooms out from the level view\nZoom Out", false, false},
-    {CMD_GRID_SPACING, M::View, "G&rid Spacing...", "Shift+G", "Changes the spacing of the grid\nGrid Spacing", true, true},
-    {CMD_GRID_ON, M::View, "&Grid On", "Ctrl+G", "Toggles the grid on or off\nToggle Grid", false, false},
-    {CMD_IN_BACK, M::View, "&In Back", "Ctrl+B", "Toggles whether graphics are drawn in back or front\nFront or Back Draw", false, false},
-    {CMD_HILIGHT, M::View, "&Hilight Objects", "Ctrl+H", "Toggles whether all objects have a visible bounding box\nToggle Hilight", false, false},
-    {CMD_SKETCHES_ON, M::View, "&Sketches On", "Ctrl+K", "Toggles whether sketches are visible or not\nToggle Sketches", false, false},
-    {CMD_SHOW_HINTS, M::View, "Sho&w Hints", "Ctrl+W", "Toggles hints on or off\nToggle Hints", true, false},
-    {CMD_TOOLBAR, M::View, "&Toolbar", "", "Toggle visibility of Toolbar\nToolbar", false, false},
-    {CMD_STATUS_BAR, M::View, "St&atus Bar", "", "Toggles visibility of Status Bar\nStatus Bar", false, false},
-    {CMD_SET_NEW, M::Set, "&New", "", "Clears the contents of the current level set list for set creation\nNew Set", false, true},
-    {CMD_SET_OPEN, M::Set, "&Open...", "", "Opens a previously saved set list\nOpen Set", false, true},
-    {CMD_SET_SAVE, M::Set, "&Save", "", "Saves the current set list using it's current filename\nSave Set", false, true},
-    {CMD_SET_SAVE_AS, M::Set, "Save &As...", "", "Saves the current level set list under a new filename\nSave Set As", true, true},
-    {CMD_SET_MANAGER, M::Set, "&Manager...", "Ctrl+E", "Manages the list of level files in the current set list\nManage Set", false, true},
-    {CMD_ADD_CURRENT_LEVEL, M::Set, "A&dd Current Level", "", "Adds the current level to the end of the set list\nAdd Current Level", false, true},
-    {CMD_SET_CREATE, M::Set, "&Create", "", "Saves all levels in the list as one set file for distribution\nCreate Set", true, true},
-    {CMD_GENERATE_STYLE, M::Set, "&Generate Style...", "", "Creates a style file from a template text file\nCreate Style", false, true},
-    {CMD_LEVEL_NEW, M::Level, "&New", "Ctrl+N", "Starts a new level and allows selection of a level style\nNew Level", false, false},
-    {CMD_LEVEL_OPEN, M::Level, "&Open...", "Ctrl+O", "Opens a previously saved level\nOpen Level", false, false},
-    {CMD_LEVEL_SAVE, M::Level, "&Save", "Ctrl+S", "Saves the current level using it's original filename\nSave Level", false, false},
-    {CMD_LEVEL_SAVE_AS, M::Level, "Save &As...", "Ctrl+A", "Saves the current level under a new filename\nSave Level As", true, false},
-    {CMD_LEVEL_STATS, M::Level, "S&tats...", "Ctrl+D", "Change level stats such as name and release rate\nLevel Stats", false, true},
-    {CMD_LEVEL_TOOLS, M::Level, "Too&ls...", "Ctrl+T", "Change the number of given tools is a level\nEdit Tools", false, true},
-    {CMD_LEVEL_MUSIC, M::Level, "&Music...", "Ctrl+M", "Choose which MIDI file plays as background music\nSelect Music", false, true},
-    {CMD_INITIAL_VIEW, M::Level, "&Initial View", "Ctrl+I", "Chooses the starting view for the level\nInitial View", false, false},
-    {CMD_INTRO, M::Level, "Intro&duction...", "Alt+I", "Edits the level's introduction\nLevel Intro", false, true},
-    {CMD_HINTS, M::Level, "Hints&...", "Alt+H", "Edits the level's hints\nLevel Hints", true, true},
-    {CMD_SHIFT, M::Level, "S&hift...", "Alt+S", "Shifts the whole level by a number of pixels\nShift Level", false, true},
-    {CMD_CROP, M::Level, "C&rop", "Alt+C", "Cuts down the size of level to a minimum\nCrop Level", false, true},
-    {CMD_GRAPHIC_ADD, M::Graphic, "&Add", "Shift+A", "Select a graphic and paint with it\nAdd Graphic", false, false},
-    {CMD_GRAPHIC_ERASE, M::Graphic, "&Erase", "Shift+E", "Select a brush to erase parts of the level with\nErase", true, false},
-    {CMD_GRAPHIC_SKETCH, M::Graphic, "&Sketch", "Shift+S", "Select a brush for temporary sketching and measuring\nSketch", false, false},
-    {CMD_CLEAR_SKETCHES, M::Graphic, "&Clear Sketches", "Shift+C", "Clears all sketches for this level\nClear Sketches", true, false},
-    {CMD_FLIP_LR, M::Graphic, "&Flip Left-Right", "Ctrl+L", "Flips Current Graphic Left to Right\nFlip Left-Right", false, false},
-    {CMD_FLIP_UD, M::Graphic, "F&lip Up-Down", "Ctrl+U", "Flips Current Graphic Up to Down\nFlip Up-Down", false, false},
-    {CMD_OBJECT_ADD, M::Object, "&Add...", "Shift+O", "Select an object to place in the level\nAdd Object", false, true},
-    {CMD_OBJECT_DELETE, M::Object, "&Delete", "Shift+D", "Click to delete object (r-click for underneath objects)\nDelete Object", false, false},
-    {CMD_OBJECT_EDIT, M::Object, "&Edit", "Shift+T", "Click (or drag) to edit and object (r-click for underneath)\nEdit Object", false, false},
-    {CMD_ACTIVATE, M::Object, "A&ctivate", "Shift+I", "Animates an 'Activate' object\nActivate", true, false},
-    {CMD_AUTO_METAL, M::Object, "Auto &Metal", "Shift+M", "Toggles automatic creation of metal bounding boxes\nAuto Metal", false, false},
-    {CMD_ABOUT, M::Help, "&About...", "", "Shows program version information\nAbout", false, true},
+    {CMD_DISPLAY_DESKTOP, M::DisplayMode, "&Desktop Window", "", "Uses Windows desktop (16-bit color or higher only)\nDesktop Window", false},
+    {CMD_DISPLAY_1024, M::DisplayMode, "&1024x768x16", "", "Uses full-screen 1024x768x16bit color mode\n1024x768x16", false},
+    {CMD_DISPLAY_800, M::DisplayMode, "&800x600x16", "", "Uses full-screen 800x600x16bit color mode\n800x600x16", false},
+    {CMD_DISPLAY_640, M::DisplayMode, "&640x480x16", "", "Uses full-screen 640x480x16bit color mode\n640x480x16", false},
+    {CMD_REGISTER, M::File, "&Register Extensions", "", "Creates icons and associations for all file types\nRegister Files", false},
+    {CMD_UNREGISTER, M::File, "&Unregister Extensions", "", "Deletes icons and associations for all file types\nUnregister Files", true},
+    {CMD_EXIT, M::File, "E&xit", "", "Exits the program\nExit", false},
+    {CMD_UNDO, M::Edit, "&Undo", "Ctrl+Z", "Undoes the last change to the level\nUndo", false},
+    {CMD_REDO, M::Edit, "&Redo", "Ctrl+Y", "Redoes the last change that was undone\nRedo", true},
+    {CMD_CUT, M::Edit, "Cu&t", "Ctrl+X", "Cuts out a rectangle for pasting\nCut Area", false},
+    {CMD_COPY, M::Edit, "&Copy", "Ctrl+C", "Select a rectangle to copy\nCopy Area", false},
+    {CMD_PASTE, M::Edit, "&Paste", "Ctrl+V", "Pastes a previously copied or cut area\nPaste Area", false},
+    {CMD_VIEW_LEVEL, M::View, "&Level", "Shift+L", "", false},
+    {CMD_ZOOM_IN, M::View, "&Zoom In", "Ctrl+Up", "Zooms in to the level view\nZoom in", false},
+    {CMD_ZOOM_OUT, M::View, "Zoom &Out", "Ctrl+Down", "Zooms out from the level view\nZoom Out", false},
+    {CMD_GRID_SPACING, M::View, "G&rid Spacing...", "Shift+G", "Changes the spacing of the grid\nGrid Spacing", true},
+    {CMD_GRID_ON, M::View, "&Grid On", "Ctrl+G", "Toggles the grid on or off\nToggle Grid", false},
+    {CMD_IN_BACK, M::View, "&In Back", "Ctrl+B", "Toggles whether graphics are drawn in back or front\nFront or Back Draw", false},
+    {CMD_HILIGHT, M::View, "&Hilight Objects", "Ctrl+H", "Toggles whether all objects have a visible bounding box\nToggle Hilight", false},
+    {CMD_SKETCHES_ON, M::View, "&Sketches On", "Ctrl+K", "Toggles whether sketches are visible or not\nToggle Sketches", false},
+    {CMD_SHOW_HINTS, M::View, "Sho&w Hints", "Ctrl+W", "Toggles hints on or off\nToggle Hints", true},
+    {CMD_TOOLBAR, M::View, "&Toolbar", "", "Toggle visibility of Toolbar\nToolbar", false},
+    {CMD_STATUS_BAR, M::View, "St&atus Bar", "", "Toggles visibility of Status Bar\nStatus Bar", false},
+    {CMD_SET_NEW, M::Set, "&New", "", "Clears the contents of the current level set list for set creation\nNew Set", false},
+    {CMD_SET_OPEN, M::Set, "&Open...", "", "Opens a previously saved set list\nOpen Set", false},
+    {CMD_SET_SAVE, M::Set, "&Save", "", "Saves the current set list using it's current filename\nSave Set", false},
+    {CMD_SET_SAVE_AS, M::Set, "Save &As...", "", "Saves the current level set list under a new filename\nSave Set As", true},
+    {CMD_SET_MANAGER, M::Set, "&Manager...", "Ctrl+E", "Manages the list of level files in the current set list\nManage Set", false},
+    {CMD_ADD_CURRENT_LEVEL, M::Set, "A&dd Current Level", "", "Adds the current level to the end of the set list\nAdd Current Level", false},
+    {CMD_SET_CREATE, M::Set, "&Create", "", "Saves all levels in the list as one set file for distribution\nCreate Set", true},
+    {CMD_GENERATE_STYLE, M::Set, "&Generate Style...", "", "Creates a style file from a template text file\nCreate Style", false},
+    {CMD_LEVEL_NEW, M::Level, "&New", "Ctrl+N", "Starts a new level and allows selection of a level style\nNew Level", false},
+    {CMD_LEVEL_OPEN, M::Level, "&Open...", "Ctrl+O", "Opens a previously saved level\nOpen Level", false},
+    {CMD_LEVEL_SAVE, M::Level, "&Save", "Ctrl+S", "Saves the current level using it's original filename\nSave Level", false},
+    {CMD_LEVEL_SAVE_AS, M::Level, "Save &As...", "Ctrl+A", "Saves the current level under a new filename\nSave Level As", true},
+    {CMD_LEVEL_STATS, M::Level, "S&tats...", "Ctrl+D", "Change level stats such as name and release rate\nLevel Stats", false},
+    {CMD_LEVEL_TOOLS, M::Level, "Too&ls...", "Ctrl+T", "Change the number of given tools is a level\nEdit Tools", false},
+    {CMD_LEVEL_MUSIC, M::Level, "&Music...", "Ctrl+M", "Choose which MIDI file plays as background music\nSelect Music", false},
+    {CMD_INITIAL_VIEW, M::Level, "&Initial View", "Ctrl+I", "Chooses the starting view for the level\nInitial View", false},
+    {CMD_INTRO, M::Level, "Intro&duction...", "Alt+I", "Edits the level's introduction\nLevel Intro", false},
+    {CMD_HINTS, M::Level, "Hints&...", "Alt+H", "Edits the level's hints\nLevel Hints", true},
+    {CMD_SHIFT, M::Level, "S&hift...", "Alt+S", "Shifts the whole level by a number of pixels\nShift Level", false},
+    {CMD_CROP, M::Level, "C&rop", "Alt+C", "Cuts down the size of level to a minimum\nCrop Level", false},
+    {CMD_GRAPHIC_ADD, M::Graphic, "&Add", "Shift+A", "Select a graphic and paint with it\nAdd Graphic", false},
+    {CMD_GRAPHIC_ERASE, M::Graphic, "&Erase", "Shift+E", "Select a brush to erase parts of the level with\nErase", true},
+    {CMD_GRAPHIC_SKETCH, M::Graphic, "&Sketch", "Shift+S", "Select a brush for temporary sketching and measuring\nSketch", false},
+    {CMD_CLEAR_SKETCHES, M::Graphic, "&Clear Sketches", "Shift+C", "Clears all sketches for this level\nClear Sketches", true},
+    {CMD_FLIP_LR, M::Graphic, "&Flip Left-Right", "Ctrl+L", "Flips Current Graphic Left to Right\nFlip Left-Right", false},
+    {CMD_FLIP_UD, M::Graphic, "F&lip Up-Down", "Ctrl+U", "Flips Current Graphic Up to Down\nFlip Up-Down", false},
+    {CMD_OBJECT_ADD, M::Object, "&Add...", "Shift+O", "Select an object to place in the level\nAdd Object", false},
+    {CMD_OBJECT_DELETE, M::Object, "&Delete", "Shift+D", "Click to delete object (r-click for underneath objects)\nDelete Object", false},
+    {CMD_OBJECT_EDIT, M::Object, "&Edit", "Shift+T", "Click (or drag) to edit and object (r-click for underneath)\nEdit Object", false},
+    {CMD_ACTIVATE, M::Object, "A&ctivate", "Shift+I", "Animates an 'Activate' object\nActivate", true},
+    {CMD_AUTO_METAL, M::Object, "Auto &Metal", "Shift+M", "Toggles automatic creation of metal bounding boxes\nAuto Metal", false},
+    {CMD_ABOUT, M::Help, "&About...", "", "Shows program version information\nAbout", false},
 };
 // clang-format on
 
@@ -83,19 +84,6 @@ const std::vector<int> kToolbar = {
     CMD_OBJECT_EDIT,   0,                 CMD_GRAPHIC_ADD,    CMD_GRAPHIC_ERASE,  CMD_GRAPHIC_SKETCH,
     CMD_CLEAR_SKETCHES, 0,                CMD_FLIP_LR,        CMD_FLIP_UD,        0,              CMD_ZOOM_IN,
     CMD_ZOOM_OUT,
-};
-
-bool hasSprites(const SpriteSetClass& s) { return s.loaded && s.spriteCount > 0; }
-
-// The sprite set a picker command shows, with the message when it is missing.
-struct PickerCommand {
-  int id, view;
-  const char* missing;
-};
-constexpr PickerCommand kPickers[] = {
-    {CMD_GRAPHIC_ADD, VIEW_GRAPHICS, "does not support graphics."},
-    {CMD_GRAPHIC_ERASE, VIEW_ERASERS, "does not support erasers."},
-    {CMD_GRAPHIC_SKETCH, VIEW_SKETCHES, "does not support sketches."},
 };
 
 int* toggleOf(EditorCore& core, int id) {
@@ -139,17 +127,16 @@ std::vector<std::string> extraShortcuts(int id) {
 const std::vector<int>& toolbarLayout() { return kToolbar; }
 
 bool commandEnabled(const EditorCore& core, int id) {
-  const EditorCommandSt* c = findEditorCommand(id);
-  if (!c || c->pending) return false;
+  if (!findEditorCommand(id)) return false;
   const EditorStyleClass* s = core.style.get();
   switch (id) {
     case CMD_OBJECT_ADD:
     case CMD_OBJECT_DELETE:
     case CMD_OBJECT_EDIT: return s && s->objects.objectCount > 0;
-    case CMD_GRAPHIC_ADD: return s && hasSprites(s->graphics);
-    case CMD_GRAPHIC_ERASE: return s && hasSprites(s->erasers);
+    case CMD_GRAPHIC_ADD: return s && s->graphics.hasSprites();
+    case CMD_GRAPHIC_ERASE: return s && s->erasers.hasSprites();
     case CMD_GRAPHIC_SKETCH:
-    case CMD_CLEAR_SKETCHES: return s && hasSprites(s->sketches);
+    case CMD_CLEAR_SKETCHES: return s && s->sketches.hasSprites();
     case CMD_UNDO: return core.undo && core.undo->canUndo();
     case CMD_REDO: return core.undo && core.undo->canRedo();
     default: return true;
@@ -183,25 +170,15 @@ bool runCoreCommand(EditorCore& core, int id) {
     case CMD_ZOOM_OUT:
       if (BaseViewClass* v = core.view()) v->zoomOut();
       return true;
-    case CMD_GRAPHIC_ADD:
-    case CMD_GRAPHIC_ERASE:
-    case CMD_GRAPHIC_SKETCH:
-      for (const PickerCommand& p : kPickers) {
-        if (p.id != id) continue;
-        const SpriteSetClass* set = core.style ? core.style->setByKind(p.view) : nullptr;
-        if (!set || !hasSprites(*set))
-          core.env.message("The currenly loaded set", p.missing);
-        else
-          core.switchView(core.viewKind() == p.view ? VIEW_LEVEL : p.view);
-      }
+    case CMD_GRAPHIC_ADD: pickerCommand(core.env, core.commandHost(), VIEW_GRAPHICS); return true;
+    case CMD_GRAPHIC_ERASE: pickerCommand(core.env, core.commandHost(), VIEW_ERASERS); return true;
+    case CMD_GRAPHIC_SKETCH: pickerCommand(core.env, core.commandHost(), VIEW_SKETCHES); return true;
+    case CMD_CLEAR_SKETCHES: clearSketchesCommand(core.env, core.commandHost()); return true;
+    case CMD_CROP:
+      if (core.level) cropCommand(*core.level, core.commandHost());
       return true;
-    case CMD_CLEAR_SKETCHES:
-      if (core.env.message("Are you sure you want to", "clear all sketches?") == MessageAnswer::Ok && core.level &&
-          core.gfx) {
-        core.gfx->fill(core.level->sketchPage, 0);
-        core.commitChanges();
-      }
-      return true;
+    case CMD_CUT: core.selectTool(TOOL_BOX, BoxToolClass::CutArea); return true;
+    case CMD_COPY: core.selectTool(TOOL_BOX, BoxToolClass::CopyArea); return true;
     case CMD_FLIP_LR:
       if (BaseToolClass* t = core.currentTool()) t->flipLeftRight();
       return true;

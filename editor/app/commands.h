@@ -77,9 +77,6 @@ struct EditorCommandSt {
   const char* shortcut;  // QKeySequence text, "" for none
   const char* status;    // "status line\ntool tip", "" for none
   bool separatorAfter;
-  // Present but disabled: the command's dialog or operation is not part of
-  // this program yet.
-  bool pending;
 };
 
 // Every command in menu order.
@@ -98,8 +95,9 @@ bool commandEnabled(const EditorCore& core, int id);
 // The check mark of a toggle command; empty for commands without one.
 std::optional<bool> commandChecked(const EditorCore& core, int id);
 
-// Runs a command that needs no window (toggles, views, tools, flips, zoom,
-// undo); false for the others, which the main window runs.
+// Runs a command that needs no window (toggles, views, pickers, tools, flips,
+// zoom, Clear Sketches, Crop, undo); false for the others, which the main
+// window runs.
 bool runCoreCommand(EditorCore& core, int id);
 
 // The mouse wheel: deltas add up; at +120 or more the result is Zoom In, at

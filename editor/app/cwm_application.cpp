@@ -86,6 +86,10 @@ void Cwm_EditorHost::styleChanged() {
   if (wnd_) wnd_->pushToolbarEnabling();
 }
 
+void Cwm_EditorHost::editObject(StyleObjClass& object) {
+  if (wnd_) wnd_->editObject(object);
+}
+
 Cwm_Application::Cwm_Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("zabedit2");
   setDesktopFileName("zabedit2");

@@ -46,6 +46,7 @@ class Cwm_EditorHost : public EditorUi {
   void setWaitCursor(bool on) override;
   void setLevelViewBusy(bool busy, bool noPaint) override;
   void styleChanged() override;
+  void editObject(StyleObjClass& object) override;
 
  private:
   EditorCore core_;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +24,16 @@
 #include "editor/app/folders.h"
 #include "editor/app/levelfiles.h"
 #include "editor/app/settings.h"
+#include "editor/dialogs/cwm_clipboard.h"
+#include "editor/dialogs/cwm_editsetdlg.h"
+#include "editor/dialogs/cwm_filedialogs.h"
+#include "editor/dialogs/cwm_infodlgs.h"
+#include "editor/dialogs/cwm_leveldlgs.h"
+#include "editor/dialogs/cwm_objectdlgs.h"
+#include "editor/dialogs/cwm_setcommands.h"
+#include "editor/dialogs/cwm_shiftdlg.h"
+#include "editor/dialogs/cwm_statsleveldlg.h"
+#include "editor/dialogs/cwm_waitcreatedlg.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
 #include "editor/document/leveldoc.h"
@@ -289,7 +298,9 @@ void Cwm_MainWnd::updateTitle() {
   setWindowModified(core_.levelModified());
 }
 
-bool Cwm_MainWnd::copyToClipboard(int, int, int, int, int) { return false; }
+bool Cwm_MainWnd::copyToClipboard(int page, int x1, int y1, int x2, int y2) {
+  return ::copyToClipboard(core_.env, page, x1, y1, x2, y2);
+}
 
 // ---- commands ------------------------------------------------------------------------
 
@@ -325,27 +336,60 @@ void Cwm_MainWnd::command(int id) {
       case CMD_LEVEL_OPEN: openLevel(); break;
       case CMD_LEVEL_SAVE: saveLevel(); break;
       case CMD_LEVEL_SAVE_AS: saveLevelAs(); break;
-      default: break;
+      default: dialogCommand(id); break;
     }
   }
   refreshCommandStates();
   if (view_) view_->refreshSoon();
 }
 
+void Cwm_MainWnd::dialogCommand(int id) {
+  EditorEnv& env = core_.env;
+  EditorCommandHost& host = core_.commandHost();
+  LevelDocClass& level = *core_.level;
+  EditorVars& v = env.vars;
+  switch (id) {
+    case CMD_PASTE: pasteCommand(env, host); break;
+    case CMD_LEVEL_STATS: runLevelStatsDialog(this, level, host); break;
+    case CMD_LEVEL_TOOLS: runLevelToolsDialog(this, level, host); break;
+    case CMD_LEVEL_MUSIC: runLevelMusicDialog(this, level, *core_.music, host); break;
+    case CMD_GRID_SPACING:
+      runGridSizeDialog(this, v.gridWidth, v.gridHeight, v.gridOffsetX, v.gridOffsetY, host);
+      break;
+    case CMD_INTRO: runIntroTextDialog(this, level, host); break;
+    case CMD_HINTS: runHintTextDialog(this, level, host); break;
+    case CMD_SHIFT: runShiftDialog(this, level, host); break;
+    case CMD_OBJECT_ADD: runChooseObjectDialog(this, env, host); break;
+    case CMD_ABOUT: runAboutDialog(this); break;
+    case CMD_SET_NEW: setNewCommand(env); break;
+    case CMD_SET_OPEN: setOpenCommand(this, env); break;
+    case CMD_SET_SAVE: setSaveCommand(this, env); break;
+    case CMD_SET_SAVE_AS: setSaveAsCommand(this, env); break;
+    case CMD_SET_MANAGER: runSetManagerDialog(this, env, host); break;
+    case CMD_ADD_CURRENT_LEVEL: addCurrentLevelCommand(env); break;
+    case CMD_SET_CREATE: createSetCommand(this, env); break;
+    case CMD_GENERATE_STYLE: generateStyleCommand(this, env); break;
+    default: break;
+  }
+}
+
+void Cwm_MainWnd::editObject(StyleObjClass& object) {
+  // Only the edit tool's click edits.
+  if (core_.currentToolKind() == TOOL_MOVE) runEditObjectDialog(this, object, core_.env, core_.commandHost());
+}
+
 QString Cwm_MainWnd::chooseFile(const FileRequestSt& r) {
   if (fileChooser) return fileChooser(r);
-  QFileDialog dialog(this, r.title, r.folder);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setNameFilters(r.filters);
-  dialog.setDefaultSuffix(r.defaultSuffix);
-  dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!r.selected.isEmpty()) dialog.selectFile(r.selected);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  const std::string title = toLocal(r.title), filters = toLocal(r.filters.join(";;"));
+  const std::string suffix = toLocal(r.defaultSuffix);
+  const FileDialogSpec spec{title.c_str(), filters.c_str(), suffix.c_str(), toLocal(r.folder), toLocal(r.selected)};
+  if (r.save) return fromLocal(chooseFileToSave(this, spec));
+  const std::vector<std::string> files = chooseFilesToOpen(this, spec);
+  return files.empty() ? QString() : fromLocal(files.front());
 }
 
 void Cwm_MainWnd::newLevel() {
+  if (!core_.commandHost().mayReplaceLevel()) return;
   FileRequestSt r;
   r.title = "Select Style File";
   r.filters = {"Style Files v.2 (*.sty)"};
@@ -353,10 +397,11 @@ void Cwm_MainWnd::newLevel() {
   r.folder = fromLocal(core_.env.vars.stylesFolder);
   const QString file = chooseFile(r);
   if (file.isEmpty()) return;
-  newLevelWithStyle(core_, toLocal(file));
+  if (newLevelWithStyle(core_, toLocal(file))) runStyleInfoDialog(this, *core_.style);
 }
 
 void Cwm_MainWnd::openLevel() {
+  if (!core_.commandHost().mayReplaceLevel()) return;
   FileRequestSt r;
   r.title = "Load Level File";
   r.filters = {"Level Files v.2 (*.lev)", "Level Files v.1 (homemade.*)"};

@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class StyleObjClass;
 
 class Cwm_MainBaseWnd : public QMainWindow {
  public:
@@ -51,6 +52,8 @@ class Cwm_MainWnd : public Cwm_MainBaseWnd, public EditorShell {
   void pushToolbarEnabling() override;
   void updateTitle() override;
   bool copyToClipboard(int page, int x1, int y1, int x2, int y2) override;
+  // The edit tool's click on a placed style object: its editor dialog.
+  void editObject(StyleObjClass& object);
 
   // A menu command, accelerator or toolbar button: runs when its rule allows.
   void command(int id);
@@ -97,6 +100,8 @@ class Cwm_MainWnd : public Cwm_MainBaseWnd, public EditorShell {
   void saveLevel();
   bool saveLevelAs();
   void displayCommand(int id);
+  // The commands with a dialog or a file dialog of their own.
+  void dialogCommand(int id);
   void registerExtensions(bool on);
   bool closeConfirmed();
 

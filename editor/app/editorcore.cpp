@@ -5,9 +5,11 @@
 #include "editor/app/fatal.h"
 #include "editor/document/editorstyle.h"
 #include "editor/document/graphicslayer.h"
+#include "editor/document/importv1.h"
 #include "editor/document/leveldoc.h"
 #include "editor/document/setlist.h"
 #include "editor/document/undo.h"
+#include "editor/view/musictest.h"
 #include "editor/view/tools.h"
 #include "editor/view/views.h"
 
@@ -27,9 +29,13 @@ bool EditorCore::createObjects() {
   style.reset(new (std::nothrow) EditorStyleClass(env));
   if (fatalCheck(env, "Out of RAM for Style", reinterpret_cast<intptr_t>(style.get()), 0, 1)) return false;
   env.style = style.get();
+  musicOutput = makeMusicOutput ? makeMusicOutput() : std::make_unique<SynthMusicOutput>();
+  if (musicOutput) music.reset(new (std::nothrow) MusicPlayer(env, *musicOutput));
+  if (fatalCheck(env, "Out of RAM for Music", reinterpret_cast<intptr_t>(music.get()), 0, 1)) return false;
   level.reset(new (std::nothrow) LevelDocClass(env));
   if (fatalCheck(env, "Out of RAM for Level", reinterpret_cast<intptr_t>(level.get()), 0, 1)) return false;
   env.level = level.get();
+  installVersion1Import(*level);
   undo.reset(new (std::nothrow) UndoHistoryClass(env));
   if (fatalCheck(env, "Out of RAM for Level", reinterpret_cast<intptr_t>(undo.get()), 0, 1)) return false;
   return true;
@@ -39,6 +45,9 @@ void EditorCore::destroyObjects() {
   undo.reset();
   level.reset();
   env.level = nullptr;
+  // The player stops and deletes its temporary file before its output goes.
+  music.reset();
+  musicOutput.reset();
   style.reset();
   env.style = nullptr;
   setList.reset();
@@ -131,3 +140,44 @@ void EditorCore::resetHistory() {
 }
 
 bool EditorCore::levelModified() const { return undo && undo->modified(); }
+
+// ---- the dialogs' host --------------------------------------------------------------
+
+void CoreCommandHost::levelChanged(const char*) {
+  core_.forgetObjects();
+  core_.commitChanges();
+}
+
+bool CoreCommandHost::mayReplaceLevel() {
+  return !core_.levelModified() ||
+         core_.env.message("The level has changes that are", "not saved. Discard them?") == MessageAnswer::Ok;
+}
+
+void CoreCommandHost::levelReplaced() {
+  core_.endTool(true);
+  core_.resetHistory();
+  core_.switchView(VIEW_LEVEL);
+  core_.shell()->updateTitle();
+  core_.shell()->pushToolbarEnabling();
+}
+
+void CoreCommandHost::layoutView() {
+  if (BaseViewClass* v = core_.view()) v->layout();
+}
+
+void CoreCommandHost::updateTitle() { core_.shell()->updateTitle(); }
+
+void CoreCommandHost::endTools() { core_.endTool(true); }
+
+void CoreCommandHost::selectObjectTool(int definition) { core_.selectTool(TOOL_OBJECT, definition); }
+
+void CoreCommandHost::selectBoxTool(int boxType) { core_.selectTool(TOOL_BOX, boxType); }
+
+bool CoreCommandHost::selectPasteTool(int page) {
+  core_.selectTool(TOOL_PASTE, page, 1);
+  return true;
+}
+
+void CoreCommandHost::switchView(int kind) { core_.switchView(kind); }
+
+int CoreCommandHost::currentViewKind() const { return core_.viewKind(); }

@@ -3,10 +3,12 @@
 // ViewWindow and EditorShell; tests use fakes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "editor/app/settings.h"
+#include "editor/dialogs/commandhost.h"
 #include "editor/document/editorenv.h"
 #include "editor/view/viewwindow.h"
 
@@ -14,7 +16,10 @@ class BaseToolClass;
 class BaseViewClass;
 class EditorStyleClass;
 class GraphicsLayer;
+class EditorCore;
 class LevelDocClass;
+class MusicPlayer;
+class MusicTestOutput;
 class SetListClass;
 class UndoHistoryClass;
 
@@ -38,6 +43,29 @@ enum ToolKind : int {
 // Mouse events handed to views and tools.
 enum MouseEventCode : int { EVT_LEFT_DOWN = 1, EVT_MOVE = 2, EVT_LEFT_UP = 3, EVT_RIGHT_DOWN = 4, EVT_RIGHT_UP = 5 };
 
+// What the dialogs and level commands ask of the program, done on the
+// core's views, tools and undo history.
+class CoreCommandHost : public EditorCommandHost {
+ public:
+  explicit CoreCommandHost(EditorCore& core) : core_(core) {}
+  // Tools drop the objects they point at (an operation may have removed
+  // some), then the change becomes one undo step.
+  void levelChanged(const char* what) override;
+  void levelReplaced() override;
+  bool mayReplaceLevel() override;
+  void layoutView() override;
+  void updateTitle() override;
+  void endTools() override;
+  void selectObjectTool(int definition) override;
+  void selectBoxTool(int boxType) override;
+  bool selectPasteTool(int page) override;
+  void switchView(int kind) override;
+  int currentViewKind() const override;
+
+ private:
+  EditorCore& core_;
+};
+
 class EditorCore {
  public:
   EditorCore();
@@ -45,12 +73,14 @@ class EditorCore {
   EditorCore(const EditorCore&) = delete;
   EditorCore& operator=(const EditorCore&) = delete;
 
-  // Creates the graphics layer, the set list, the editor style and the level
-  // document in this order, each through the fatal check; false at the first
-  // failure. env.ui must be set.
+  // Creates the graphics layer, the set list, the editor style, the music
+  // test player and the level document in this order, each through the
+  // fatal check; false at the first failure. env.ui must be set. The level
+  // document opens version-1 levels too.
   bool createObjects();
-  // Destroys the level document, the style, the set list, the tools, the
-  // graphics layer and the view, in this order (the settings live on).
+  // Destroys the level document, the music player, the style, the set list,
+  // the tools, the graphics layer and the view, in this order (the settings
+  // live on).
   void destroyObjects();
 
   // The current view; null before the first switch.
@@ -92,6 +122,14 @@ class EditorCore {
   std::unique_ptr<EditorStyleClass> style;
   std::unique_ptr<LevelDocClass> level;
   std::unique_ptr<UndoHistoryClass> undo;
+  // What the music test plays through; made by createObjects() with
+  // makeMusicOutput, or the synthesiser when that is empty.
+  std::unique_ptr<MusicTestOutput> musicOutput;
+  std::unique_ptr<MusicPlayer> music;
+  std::function<std::unique_ptr<MusicTestOutput>()> makeMusicOutput;
+
+  // The host the dialogs and level commands report to.
+  EditorCommandHost& commandHost() { return commandHost_; }
 
   ViewWindow* viewWindow = nullptr;
   EditorShell* shell() { return shell_ ? shell_ : &quietShell_; }
@@ -105,5 +143,6 @@ class EditorCore {
   std::unique_ptr<BaseToolClass> suspended_;
   EditorShell* shell_ = nullptr;
   EditorShell quietShell_;
+  CoreCommandHost commandHost_{*this};
   int slackR_ = 128, slackG_ = 128, slackB_ = 128;
 };

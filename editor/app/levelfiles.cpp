@@ -30,31 +30,25 @@ int extensionOffset(const std::string& path) {
 
 namespace {
 
-// What every command that replaces the level does afterwards.
-void levelReplaced(EditorCore& core) {
-  core.resetHistory();
-  core.switchView(VIEW_LEVEL);
-  core.shell()->updateTitle();
-  core.shell()->pushToolbarEnabling();
-}
-
 bool loadStyleAt(EditorCore& core, const std::string& path) {
   return core.style->loadStyle(path, static_cast<int>(core.env.vars.stylesFolder.size()), extensionOffset(path));
 }
 
 }  // namespace
 
-void newLevelWithStyle(EditorCore& core, const std::string& stylePath) {
-  if (!core.level || !core.style) return;
+bool newLevelWithStyle(EditorCore& core, const std::string& stylePath) {
+  if (!core.level || !core.style) return false;
   core.endTool(true);
   core.level->resetToNew();
   core.env.vars.messageLine2.clear();
-  if (!loadStyleAt(core, stylePath)) {
+  const bool loaded = loadStyleAt(core, stylePath);
+  if (!loaded) {
     core.env.vars.messageLine1 = "Cannot load style file";
     core.style->clear();
     if (core.env.ui) core.env.ui->showMessage(core.env.vars);
   }
-  levelReplaced(core);
+  core.commandHost().levelReplaced();
+  return loaded;
 }
 
 bool openLevelFile(EditorCore& core, const std::string& path) {
@@ -73,7 +67,7 @@ bool openLevelFile(EditorCore& core, const std::string& path) {
       return false;
     }
   }
-  levelReplaced(core);
+  core.commandHost().levelReplaced();
   return good;
 }
 

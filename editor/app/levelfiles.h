@@ -17,7 +17,8 @@ int extensionOffset(const std::string& path);
 
 // New Level with the chosen style: every tool ends, a new level, then the
 // style; a style that does not load is reported ("Cannot load style file").
-void newLevelWithStyle(EditorCore& core, const std::string& stylePath);
+// True when the style loaded.
+bool newLevelWithStyle(EditorCore& core, const std::string& stylePath);
 // Open Level with the chosen file; a failure is reported ("Error in loading
 // level") and leaves a new level.
 bool openLevelFile(EditorCore& core, const std::string& path);

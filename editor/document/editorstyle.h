@@ -64,6 +64,8 @@ class SpriteSetClass {
   // First sprite in index order whose rectangle holds the sheet point; -1 none.
   int spriteAt(int x, int y) const;
   const SpriteClass* sprite(int index) const;
+  // Loaded with at least one sprite: its picker and tools can be used.
+  bool hasSprites() const { return loaded && spriteCount > 0; }
   ObjectClass* object(int index);
   const ObjectClass* object(int index) const;
   // Blits a sprite with its top-left corner at (x, y).

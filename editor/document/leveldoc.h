@@ -66,6 +66,9 @@ class LevelDocClass {
   using Importer = std::function<bool(LevelDocClass&, InStream&)>;
   void setVersion1Importer(Importer importer) { importer_ = std::move(importer); }
 
+  // The editor objects the document works with (graphics layer, style, settings).
+  EditorEnv& env() const { return env_; }
+
   int terrainPage = -1;
   int sketchPage = -1;
   int compositionPage = -1;

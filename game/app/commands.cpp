@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "game/app/replayfiles.h"
+
 #include "game/core/baseproc.h"
 #include "game/core/crash.h"
 #include "game/core/frameclock.h"
@@ -89,9 +91,13 @@ bool commandEnabled(int id) {
       return G.level && G.level->spritesLoaded() && G.set && G.set->isValid() && G.levelStyle &&
              G.levelStyle->valid;
     case CMD_SAVE_REPLAY:
-      return (hasProcess(PROC_GOOD_END) || hasProcess(PROC_BAD_END)) && G.replay && G.replay->hasRecording;
+      // The level in play or just played.
+      return (hasProcess(PROC_ADVALL) || hasProcess(PROC_GOOD_END) || hasProcess(PROC_BAD_END)) && G.replay &&
+             G.replay->hasRecording && G.replay->eventCount() > 0;
     case CMD_LOAD_REPLAY:
-      return hasProcess(PROC_INTRO);
+      // Between levels: on the intro, title and result screens.
+      return !hasProcess(PROC_ADVALL) && (hasProcess(PROC_INTRO) || hasProcess(PROC_TITLE) ||
+                                          hasProcess(PROC_GOOD_END) || hasProcess(PROC_BAD_END));
     case CMD_FIRST_HINT:
       return hintsAvailable() && hintCount() >= 1 && (!G.playing->hintsOn || G.playing->hintIndex != 1);
     case CMD_NEXT_HINT:
@@ -127,8 +133,11 @@ bool runCommand(int id) {
       gameUi().viewStatsDialog();
       break;
     case CMD_SAVE_REPLAY:
+      saveReplayCommand();
+      removeMenu();
+      break;
     case CMD_LOAD_REPLAY:
-      // Replays live in memory only.
+      loadReplayCommand();
       break;
     case CMD_FIRST_HINT:
       if (hintCount() > 0) {
@@ -191,6 +200,10 @@ OptionsValues readOptions() {
   v.fasterFade = s.fasterFade ? 1 : 0;
   v.fadeEffects = s.fadeEffects ? 1 : 0;
   v.userName = s.userName;
+  v.skillKeepsPause = s.skillKeepsPause ? 1 : 0;
+  v.stepKey = s.stepKey ? 1 : 0;
+  v.wheelChoosesSkill = s.wheelChoosesSkill ? 1 : 0;
+  v.mapClickMovesView = s.mapClickMovesView ? 1 : 0;
   return v;
 }
 
@@ -232,4 +245,8 @@ void applyOptions(const OptionsValues& v) {
   s.fasterFade = v.fasterFade ? 1 : 0;
   s.fadeEffects = v.fadeEffects ? 1 : 0;
   s.scrollSpeed = v.slowerScroll ? 3 : 2;
+  s.skillKeepsPause = v.skillKeepsPause ? 1 : 0;
+  s.stepKey = v.stepKey ? 1 : 0;
+  s.wheelChoosesSkill = v.wheelChoosesSkill ? 1 : 0;
+  s.mapClickMovesView = v.mapClickMovesView ? 1 : 0;
 }

@@ -60,6 +60,11 @@ struct OptionsValues {
   int fasterFade = 0;
   int fadeEffects = 1;
   std::string userName;  // at most 45 characters
+  // The comforts of play (GameVars).
+  int skillKeepsPause = 0;
+  int stepKey = 0;
+  int wheelChoosesSkill = 0;
+  int mapClickMovesView = 0;
 };
 
 // The dialog's values: from the settings, the buffer mode from the mode the
@@ -68,5 +73,5 @@ OptionsValues readOptions();
 // Applies the values of a dialog closed with OK: user name, buffer mode
 // (front and back pages rebuilt only when it changes; failure is fatal), frame
 // rate, music (switched at once on the title screen or during play), then the
-// other settings.
+// other settings and the comforts of play.
 void applyOptions(const OptionsValues& values);

@@ -1,6 +1,8 @@
 #include "game/app/cwm_application.h"
 
 #include <QCursor>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -13,6 +15,7 @@
 #include "game/screens/cwm_viewstatsdlg.h"
 #include "game/screens/nextlevel.h"
 #include "platform/core/clock.h"
+#include "platform/qt/dialogs.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/signalquit.h"
 #include "platform/qt/steprunner.h"
@@ -135,6 +138,24 @@ int Cwm_GameHost::optionsDialog() {
 
 int Cwm_GameHost::viewStatsDialog() {
   return frozen([this] { return viewStats(wnd_.get()); });
+}
+
+std::string Cwm_GameHost::replayFileDialog(bool save, const std::string& folder, const std::string& name) {
+  return frozen([&] {
+    QFileDialog d(wnd_.get(), save ? "Save Replay" : "Load Replay", QFile::decodeName(folder.c_str()),
+                  "Replays (*.zrp);;All files (*)");
+    d.setObjectName("replayFile");
+    // The same dialog everywhere, above a full-screen window too.
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setDefaultSuffix("zrp");
+    if (save) d.selectFile(QFile::decodeName(name.c_str()));
+    // Room for the file list's columns at the dialog scale.
+    d.resize(d.sizeHint().expandedTo(dialogUnits(280, 170)));
+    if (execAbove(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
+    return QFile::encodeName(d.selectedFiles().front()).toStdString();
+  });
 }
 
 bool Cwm_GameHost::showMenuBar(bool on) {

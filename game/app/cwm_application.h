@@ -40,6 +40,7 @@ class Cwm_GameHost : public GameUi {
   void setArrowCursor() override;
   int optionsDialog() override;
   int viewStatsDialog() override;
+  std::string replayFileDialog(bool save, const std::string& folder, const std::string& name) override;
 
   // Null before run() and after it returned.
   Cwm_MainWnd* mainWindow() const { return wnd_.get(); }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "game/app/gameapp.h"
 #include "game/core/ui.h"
 #include "game/core/world.h"
+#include "platform/qt/dialogs.h"
 #include "platform/qt/overlaymenubar.h"
 
 Cwm_MainWnd::Cwm_MainWnd(GameApp& game, std::function<void()> wake)
@@ -95,6 +97,11 @@ QImage Cwm_MainWnd::pageFrame() {
 }
 
 void Cwm_MainWnd::showFrame(const Page&) { frameChanged(); }
+
+void Cwm_MainWnd::resizeEvent(QResizeEvent* e) {
+  PageWidget::resizeEvent(e);
+  setDialogScale(pictureRect().width() / logicalSize().width());
+}
 
 void Cwm_MainWnd::closeEvent(QCloseEvent* e) {
   e->accept();

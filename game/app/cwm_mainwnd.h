@@ -56,6 +56,8 @@ class Cwm_MainWnd : public PageWidget, public PageWidgetClient, public FramePres
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Dialogs and boxes grow with the picture's whole-number scale.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void updateCommandStates(QMenu* menu);

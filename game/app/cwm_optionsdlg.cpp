@@ -76,6 +76,17 @@ Cwm_OptionsBaseDlg::Cwm_OptionsBaseDlg(QWidget* parent) : QDialog(parent) {
   otherLayout->addWidget(nameLabel, 2, 0);
   otherLayout->addWidget(userName_, 2, 1);
 
+  QGroupBox* play = group(this, "108", "Play");
+  skillKeepsPause_ = named(new QCheckBox("Giving a Skill Keeps the Pause", play), "skillKeepsPause");
+  stepKey_ = named(new QCheckBox("Space Steps One Tick While Paused", play), "stepKey");
+  wheelChoosesSkill_ = named(new QCheckBox("Mouse Wheel Chooses the Skill", play), "wheelChoosesSkill");
+  mapClickMovesView_ = named(new QCheckBox("Click on the Map Moves the View", play), "mapClickMovesView");
+  auto* playLayout = new QGridLayout(play);
+  playLayout->addWidget(skillKeepsPause_, 0, 0);
+  playLayout->addWidget(stepKey_, 0, 1);
+  playLayout->addWidget(wheelChoosesSkill_, 1, 0);
+  playLayout->addWidget(mapClickMovesView_, 1, 1);
+
   ok_ = named(new QPushButton("OK", this), "1");
   ok_->setDefault(true);
   cancel_ = named(new QPushButton("Cancel", this), "2");
@@ -88,10 +99,12 @@ Cwm_OptionsBaseDlg::Cwm_OptionsBaseDlg(QWidget* parent) : QDialog(parent) {
   grid->addWidget(audio, 0, 0);
   grid->addWidget(video, 0, 1);
   grid->addWidget(other, 1, 0, 1, 2);
-  grid->addLayout(buttons, 2, 0, 1, 2);
+  grid->addWidget(play, 2, 0, 1, 2);
+  grid->addLayout(buttons, 3, 0, 1, 2);
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  keepLayoutMinimum(*this);
 }
 
 Cwm_OptionsDlg::Cwm_OptionsDlg(const OptionsValues& v, QWidget* parent) : Cwm_OptionsBaseDlg(parent) {
@@ -104,6 +117,10 @@ Cwm_OptionsDlg::Cwm_OptionsDlg(const OptionsValues& v, QWidget* parent) : Cwm_Op
   slowerScroll_->setChecked(v.slowerScroll != 0);
   fasterFade_->setChecked(v.fasterFade != 0);
   userName_->setText(QString::fromStdString(cp1252ToUtf8(v.userName)));
+  skillKeepsPause_->setChecked(v.skillKeepsPause != 0);
+  stepKey_->setChecked(v.stepKey != 0);
+  wheelChoosesSkill_->setChecked(v.wheelChoosesSkill != 0);
+  mapClickMovesView_->setChecked(v.mapClickMovesView != 0);
 }
 
 OptionsValues Cwm_OptionsDlg::values() const {
@@ -117,6 +134,10 @@ OptionsValues Cwm_OptionsDlg::values() const {
   v.slowerScroll = slowerScroll_->isChecked();
   v.fasterFade = fasterFade_->isChecked();
   v.userName = utf8ToCp1252(userName_->text().toStdString());
+  v.skillKeepsPause = skillKeepsPause_->isChecked();
+  v.stepKey = stepKey_->isChecked();
+  v.wheelChoosesSkill = wheelChoosesSkill_->isChecked();
+  v.mapClickMovesView = mapClickMovesView_->isChecked();
   return v;
 }
 
@@ -127,5 +148,6 @@ int options(QWidget* mainWindow) {
   Cwm_OptionsDlg dialog(readOptions(), mainWindow);
   if (execAbove(dialog) != QDialog::Accepted) return 2;
   applyOptions(dialog.values());
+  if (SystemVars* vars = programVars()) vars->savePlayOptions();
   return 1;
 }

@@ -1,5 +1,6 @@
 // The Options dialog "Change Options": sound, music, fading effects, frame
-// rate, vertical-blank wait, buffer mode, scroll and fade speed, user name.
+// rate, vertical-blank wait, buffer mode, scroll and fade speed, user name,
+// and the comforts of play.
 #pragma once
 
 #include <QDialog>
@@ -35,6 +36,10 @@ class Cwm_OptionsBaseDlg : public QDialog {
   QCheckBox* slowerScroll_;
   QCheckBox* fasterFade_;
   QLineEdit* userName_;
+  QCheckBox* skillKeepsPause_;
+  QCheckBox* stepKey_;
+  QCheckBox* wheelChoosesSkill_;
+  QCheckBox* mapClickMovesView_;
   QPushButton* ok_;
   QPushButton* cancel_;
 };

@@ -5,6 +5,8 @@
 
 #include "common/paths.h"
 #include "common/rng.h"
+#include "game/app/progress.h"
+#include "game/app/replayfiles.h"
 #include "game/app/systemvars.h"
 #include "game/core/baseproc.h"
 #include "game/core/crash.h"
@@ -60,9 +62,22 @@ int startLevel(const std::string& fileName, int levelNumber) {
   bool sameLevel = G.set->isValid() && fileName == G.set->fileName && G.level->levelNumber != 0 &&
                    levelNumber == G.level->levelNumber;
   // A retry of the same level keeps the last attempt's replay.
-  if (!sameLevel && G.replay) G.replay->hasRecording = 0;
+  if (G.replay) G.replay->levelRequested(sameLevel);
   if (!G.set->openSet(fileName)) return 0;
-  return loadLevelForPlay(*G.set, levelNumber, *G.level, *G.levelStyle, *G.playing) ? 1 : 0;
+  // What a replay recorded now belongs to; read before the level, which
+  // starts the recording.
+  ReplayLevel identity;
+  std::string name;
+  if (G.replay) {
+    LevelStatsCl stats;
+    if (G.set->readStats(stats, levelNumber)) name = stats.name;
+    levelIdentity(*G.set, levelNumber, name, identity);
+    // A recording made on another version of the level is not played on this one.
+    if (G.replay->hasRecording && !identity.sameLevel(G.replay->level)) G.replay->hasRecording = 0;
+  }
+  if (!loadLevelForPlay(*G.set, levelNumber, *G.level, *G.levelStyle, *G.playing)) return 0;
+  if (G.replay) G.replay->level = identity;
+  return 1;
 }
 
 void destroyGameObjects() {
@@ -262,6 +277,7 @@ void GameApp::gameStep() {
     int loaded = startLevel(G.nextLevel->fileName, G.nextLevel->levelNumber);
     gameUi().setWaitCursor(false);
     if (loaded) {
+      levelStarted();
       if (BaseProcCl* intro = screens.intro ? screens.intro() : nullptr) root->addChild(intro);
       return;
     }

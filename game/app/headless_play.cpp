@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "common/rng.h"
 #include "game/app/gameapp.h"
+#include "game/app/replayfiles.h"
 #include "game/app/systemvars.h"
 #include "game/core/frameclock.h"
 #include "game/core/ui.h"
@@ -270,6 +271,37 @@ bool HeadlessPlay::load(const std::string& path, int number, std::string& error,
   return true;
 }
 
+bool HeadlessPlay::loadReplay(const ReplayFile& replay, const std::string& path, std::string& error,
+                              const std::string& stylesFolder) {
+  int number = 0;
+  {
+    SetCl probe;
+    probe.setFolderOverride(folderOfPath(path));
+    if (!isRegularFile(path) || !probe.openSet(baseName(path))) {
+      error = "not a readable set or level file";
+      return false;
+    }
+    auto matches = [&](int n) {
+      ReplayLevel have;
+      return levelIdentity(probe, n, {}, have) && have.sameLevel(replay.level);
+    };
+    if (replay.level.number <= probe.levelCount() && matches(replay.level.number)) number = replay.level.number;
+    for (int n = 1; n <= probe.levelCount() && number == 0; ++n)
+      if (matches(n)) number = n;
+  }
+  if (number == 0) {
+    error = "the level \"" + replay.level.name + "\" has changed since the replay was recorded";
+    return false;
+  }
+  putReplayInRecorder(replay, *replay_);
+  if (!load(path, number, error, stylesFolder)) return false;
+  if (!replay_->level.sameLevel(replay.level)) {
+    error = "the level \"" + replay.level.name + "\" has changed since the replay was recorded";
+    return false;
+  }
+  return true;
+}
+
 void HeadlessPlay::seed(uint32_t s) { gameRng().seed(s); }
 
 void HeadlessPlay::setActions(std::vector<PlayAction> actions) {
@@ -351,6 +383,10 @@ PlayReport HeadlessPlay::report() const {
   r.timeLeft = play.minutes * 60 + play.seconds;
   r.ended = ended();
   r.won = play.saved >= r.toSave;
+  if (driver_) {
+    r.closingTick = driver_->closingTick;
+    r.closingSaved = driver_->closingSaved;
+  }
   r.refused = refused_;
   BaseProcCl& list = playing_->pibbets;
   for (ProcNode* n = list.firstChild(); n; n = list.nextChild(n)) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/replayfile.h"
 #include "game/core/world.h"
 #include "game/process/advall.h"
 
@@ -71,6 +72,8 @@ struct PlayReport {
   int timeLeft = 0;  // seconds
   bool ended = false;  // the closing transition would have started
   bool won = false;    // saved >= toSave
+  // The tick the closing began in and the pibbets saved then; -1 while playing.
+  int closingTick = -1, closingSaved = -1;
   std::vector<RefusedAction> refused;
   std::vector<PibbetState> pibbets;
 };
@@ -88,6 +91,13 @@ class HeadlessPlay {
   // False with the reason in error. Loading again starts a new attempt (the
   // same level again is a retry, which replays the last attempt).
   bool load(const std::string& path, int number, std::string& error, const std::string& stylesFolder = {});
+  // Loads the level of a replay from the set or level file at path and plays
+  // the replay on it, with its random numbers, until the level ends or an
+  // action takes over. The level is the replay's level number when that is
+  // the same level, or else the first level of the file that is; none is
+  // refused with "the level has changed since the replay was recorded".
+  bool loadReplay(const ReplayFile& replay, const std::string& path, std::string& error,
+                  const std::string& stylesFolder = {});
   void seed(uint32_t s);
 
   // Applies the actions due at the current tick, then runs one frame. False

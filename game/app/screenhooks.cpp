@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/app/gameapp.h"
+#include "game/app/progress.h"
 #include "game/core/world.h"
 #include "game/process/advall.h"
 #include "game/process/drawprocs.h"
@@ -28,6 +29,7 @@ DriverHooks gameDriverHooks() {
   h.closingFade = [](int* phase) { return static_cast<BaseProcCl*>(new (std::nothrow) FadeProcCl(0, phase)); };
   h.wonScreen = [] { return static_cast<BaseProcCl*>(new (std::nothrow) GoodEndProcCl()); };
   h.lostScreen = [] { return static_cast<BaseProcCl*>(new (std::nothrow) BadEndProcCl()); };
+  h.levelEnded = recordLevelEnd;
   return h;
 }
 

@@ -1,10 +1,12 @@
 #include "game/app/systemvars.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "common/paths.h"
+#include "format/playoptions.h"
 #include "game/core/world.h"
 
 SystemVars* programVars() { return dynamic_cast<SystemVars*>(G.sys); }
@@ -19,10 +21,13 @@ void SystemVars::init(const std::string& dir) {
   levelsFolder = programFolder + "Levels/";
   setsFolder = programFolder + "Sets/";
   loadSettings();
+  loadPlayOptions();
 }
 
 SystemVars::~SystemVars() {
-  if (writeOnExit) saveSettings();
+  if (!writeOnExit) return;
+  saveSettings();
+  savePlayOptions();
 }
 
 bool SystemVars::parseSettings(const std::vector<uint8_t>& b) {
@@ -85,4 +90,53 @@ bool SystemVars::saveSettings() {
   scratchText = programFolder + "zabrun2.cfg";
   const std::string target = settingsTarget(scratchText, programFolder);
   return !target.empty() && writeFileAtomic(target, settingsBytes());
+}
+
+std::string SystemVars::userPlayOptionsPath() {
+  const std::string data = userDataFolder("zabrun2");
+  return data.empty() ? std::string() : data + kPlayOptionsName;
+}
+
+namespace {
+bool readPlayOptions(const std::string& path, PlayOptionsFile& out) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  return !path.empty() && isRegularFile(path) && readWholeFile(path, bytes, 4096) &&
+         parsePlayOptionsFile(bytes, out, error);
+}
+}  // namespace
+
+void SystemVars::loadPlayOptions() {
+  PlayOptionsFile here, user;
+  const bool hereOk = readPlayOptions(playOptionsPath(), here);
+  const bool userOk = readPlayOptions(userPlayOptionsPath(), user);
+  if (!hereOk && !userOk) return;
+  const PlayOptionsFile& f = hereOk && (!userOk || here.saveCount >= user.saveCount) ? here : user;
+  playOptionsSaves_ = f.saveCount;
+  skillKeepsPause = f.skillKeepsPause;
+  stepKey = f.stepKey;
+  wheelChoosesSkill = f.wheelChoosesSkill;
+  mapClickMovesView = f.mapClickMovesView;
+  lastFile = f.lastFile;
+  lastLevel = f.lastLevel;
+}
+
+bool SystemVars::savePlayOptions() {
+  PlayOptionsFile f;
+  f.saveCount = ++playOptionsSaves_;
+  f.skillKeepsPause = skillKeepsPause != 0;
+  f.stepKey = stepKey != 0;
+  f.wheelChoosesSkill = wheelChoosesSkill != 0;
+  f.mapClickMovesView = mapClickMovesView != 0;
+  // A name the file cannot hold is forgotten rather than cut.
+  f.lastFile = lastFile.size() <= 254 && lastFile.find('\0') == std::string::npos ? lastFile : std::string();
+  f.lastLevel = f.lastFile.empty() ? 0 : std::clamp(lastLevel, 0, 0xFFFF);
+  std::vector<uint8_t> bytes;
+  if (!buildPlayOptionsFile(f, bytes)) return false;
+  const std::string target = settingsTarget(playOptionsPath(), programFolder);
+  if (!target.empty() && writeFileAtomic(target, bytes)) return true;
+  const std::string user = userPlayOptionsPath();
+  if (user.empty()) return false;
+  makeDirectories(user.substr(0, user.size() - std::string(kPlayOptionsName).size()));
+  return writeFileAtomic(user, bytes);
 }

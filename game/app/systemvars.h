@@ -26,6 +26,16 @@ class SystemVars : public GameVars {
   std::vector<uint8_t> settingsBytes() const;
   void loadSettings();
   bool saveSettings();
+
+  // The play comforts and the last level played, which the settings file has
+  // no room for, in a file of their own (zabrun2-play.cfg): in the program
+  // folder, or in the user's data folder when the program folder cannot be
+  // written. Of two copies the one saved last counts.
+  void loadPlayOptions();
+  bool savePlayOptions();
+  std::string playOptionsPath() const { return programFolder + kPlayOptionsName; }
+  static std::string userPlayOptionsPath();
+  static constexpr const char* kPlayOptionsName = "zabrun2-play.cfg";
   // When false the destructor does not write the settings file.
   bool writeOnExit = true;
 
@@ -33,6 +43,7 @@ class SystemVars : public GameVars {
 
  private:
   void init(const std::string& currentDirectory);
+  uint32_t playOptionsSaves_ = 0;
 };
 
 // The world's system variables when they are the program's (G.sys); null

@@ -20,6 +20,8 @@ enum : int {
   MOUSE_RIGHT_UP = 4,
   MOUSE_MOVE = 5,
   MOUSE_SET_CURSOR = 6,
+  MOUSE_WHEEL_UP = 7,    // one notch of the wheel away from the player
+  MOUSE_WHEEL_DOWN = 8,  // one notch towards the player
 };
 
 class BaseProcCl;

@@ -27,6 +27,16 @@ struct GameVars {
   int musicOn = 1;
   int soundOn = 1;
   int fadeEffects = 1;
+  // Comforts of play, each off by default: a click that gives a skill
+  // keeps the pause; Space steps one tick while paused; the mouse wheel
+  // chooses the skill; a click on the overview map moves the view there.
+  int skillKeepsPause = 0;
+  int stepKey = 0;
+  int wheelChoosesSkill = 0;
+  int mapClickMovesView = 0;
+  // The last level started: its set or level file and number (0: none).
+  std::string lastFile;
+  int lastLevel = 0;
   Rect scratchSrc, scratchDst;
   Point scratchPoint1, scratchPoint2;
 

@@ -31,6 +31,12 @@ class GameUi {
   // dialog result: 1 OK, 2 Cancel or not shown.
   virtual int optionsDialog() { return 2; }
   virtual int viewStatsDialog() { return 2; }
+  // Asks for a replay file to save to (save) or to load, starting in folder
+  // with the name offered; the chosen path, or "" when the player cancels.
+  virtual std::string replayFileDialog(bool save, const std::string& folder, const std::string& name) {
+    (void)save, (void)folder, (void)name;
+    return {};
+  }
 };
 
 // Prints boxes as "caption: text" on standard error and remembers the quit code.

@@ -133,6 +133,10 @@ void PlayingCl::selectSkill(int skill) {
 void PlayingCl::tick() {
   const int now = G.counter ? G.counter->tick : 0;
   const int total = levelTotal();
+  if (G.replay) {
+    if (now == 0) G.replay->startTicks();
+    G.replay->playFileTick();
+  }
 
   pibbets.run(nullptr);
 
@@ -161,6 +165,8 @@ void PlayingCl::tick() {
       }
     }
   }
+  // A replay file releases where the timed release would have.
+  if (G.replay) G.replay->playFileReleases();
 
   if (now % 60 == 59) {
     if (seconds > 0) {
@@ -206,6 +212,12 @@ bool PlayingCl::giveSkill(PibbetProcCl& pibbet, int skill) {
 void PlayingCl::fireNuke() {
   releaseTimer = RELEASE_NUKE;
   released = levelTotal();
+  if (G.replay && G.replay->recording) {
+    RecordCl event;
+    event.tick = G.counter ? G.counter->tick : 0;
+    event.pibbet = ReplayCl::kNukeEvent;
+    G.replay->record(event);
+  }
 }
 
 PibbetProcCl* PlayingCl::findPibbet(int id) {

@@ -70,8 +70,9 @@ class PlayingCl : public LevelObjectMaker {
   void addReleasePoint(int number, int x, int y, int facingRight, int gravityDown);
   // Selects skill 0..7 (clamped) and plays its click.
   void selectSkill(int skill);
-  // One simulation tick: pibbets, end condition, timed sounds, releases,
-  // the nuke and the clock.
+  // One simulation tick: a replay file's skills given before it, pibbets,
+  // end condition, timed sounds, releases (timed or from a replay file), the
+  // nuke and the clock.
   void tick();
   // Releases a pibbet at the release point under the cursor (not while a
   // replay plays or when all are out).

@@ -8,7 +8,7 @@
 #include "format/packedfile.h"
 #include "game/core/gamevars.h"
 #include "game/core/world.h"
-#include "game/media/midifile.h"
+#include "format/midifile.h"
 #include "game/media/sound.h"
 #include "platform/audio/audiodevice.h"
 #include "platform/audio/midisynth.h"

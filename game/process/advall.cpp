@@ -12,12 +12,20 @@
 #include "game/creatures/update.h"
 #include "game/data/level.h"
 #include "game/media/music.h"
+#include "game/process/drawbar.h"
 
 namespace {
 
 // Screen areas: the level view (shown doubled) and the panel's button row.
 bool inLevelView(int x, int y) { return x >= 0 && x <= 639 && y >= 0 && y <= 399; }
 bool onPanelButtons(int x, int y) { return x >= 1 && x <= 416 && y >= 431 && y <= 478; }
+bool comfort(int GameVars::*option) { return G.sys && G.sys->*option; }
+// A click that gives a skill ends pause and fast forward, unless the comfort
+// keeps the pause.
+bool clickEndsMode(const PlayingCl& play) {
+  return play.modeButton != MODE_NONE &&
+         !(play.modeButton == MODE_PAUSE && comfort(&GameVars::skillKeepsPause));
+}
 int panelButtonAt(int x) { return (x - 1) / 32; }
 
 bool replayPlaying() { return G.replay && G.replay->playing; }
@@ -33,6 +41,7 @@ void setStatusText(const char* text) {
 // Keys (the game's key codes, platform/qt/keycodes.h).
 enum : int {
   KEY_ENTER = 13,
+  KEY_SPACE = 32,
   KEY_LEFT = 37,
   KEY_UP = 38,
   KEY_RIGHT = 39,
@@ -78,7 +87,11 @@ AdvAllProcCl::AdvAllProcCl() : PlayDriver(1) {
 }
 
 void AdvAllProcCl::startClosing() {
-  ++closingStarts;
+  if (++closingStarts == 1 && G.playing && G.counter) {
+    closingTick = G.counter->tick;
+    closingSaved = G.playing->saved;
+    if (G.replay) G.replay->levelClosing(closingTick, closingSaved);
+  }
   const DriverHooks& h = driverHooks();
   if (h.closingFade)
     addChild(h.closingFade(&phase));
@@ -107,6 +120,7 @@ int AdvAllProcCl::run(BaseProcCl* parent) {
     }
     const bool lost = !play || !G.level || play->saved < G.level->stats.toSave;
     const DriverHooks& h = driverHooks();
+    if (h.levelEnded) h.levelEnded(!lost);
     const auto& make = lost ? h.lostScreen : h.wonScreen;
     if (G.root && make) G.root->addChild(make());
     return PROC_REMOVE;
@@ -196,7 +210,7 @@ void AdvAllProcCl::leftClick() {
   PlayingCl& play = *G.playing;
   const int mx = G.sys->mouseX, my = G.sys->mouseY;
   if (inLevelView(mx, my)) {
-    if (play.modeButton != MODE_NONE) {
+    if (clickEndsMode(play)) {
       play.modeButton = MODE_NONE;
       play.speed = SPEED_NORMAL;
       markPanel(DIRTY_SKILLS);
@@ -225,7 +239,43 @@ void AdvAllProcCl::leftClick() {
     } else if (b == 12) {
       toggleMode(MODE_FAST);
     }
+  } else if (comfort(&GameVars::mapClickMovesView)) {
+    moveViewToMap(mx, my);
   }
+}
+
+bool viewForMapClick(int x, int y, const Rect& view, int levelWidth, int levelHeight, Rect& out) {
+  // The map picture on the screen; the view's frame starts kMapLeadIn map
+  // pixels from its left edge and spans its whole height.
+  const Rect map{panel::kMapPicture.left, panel::kScreenTop + panel::kMapPicture.top, panel::kMapPicture.right,
+                 panel::kScreenTop + panel::kMapPicture.bottom};
+  if (x < map.left || x >= map.right || y < map.top || y >= map.bottom) return false;
+  const int levelX = (view.left / panel::kMapScale - panel::kMapLeadIn + x - map.left) * panel::kMapScale;
+  const int levelY = (view.top / panel::kMapScale + y - map.top) * panel::kMapScale;
+  out.left = std::clamp(levelX - 160, 0, std::max(0, levelWidth - 320));
+  out.top = std::clamp(levelY - 100, 0, std::max(0, levelHeight - 200));
+  out.right = out.left + 320;
+  out.bottom = out.top + 200;
+  return true;
+}
+
+void AdvAllProcCl::moveViewToMap(int x, int y) {
+  PlayingCl& play = *G.playing;
+  if (!G.level) return;
+  Rect v;
+  if (!viewForMapClick(x, y, play.view, G.level->stats.width, G.level->stats.height, v)) return;
+  play.view = v;
+  markPanel(DIRTY_MAP);
+}
+
+void AdvAllProcCl::wheel(int notch) {
+  PlayingCl& play = *G.playing;
+  // Away from the player goes left along the skill buttons, towards the
+  // player right; from the armed nuke only left, to the last skill.
+  int skill = play.selectedSkill == SELECT_NUKE ? (notch < 0 ? 7 : SELECT_NUKE) : play.selectedSkill + notch;
+  if (skill == SELECT_NUKE || skill < 0 || skill > 7 || skill == play.selectedSkill) return;
+  play.selectSkill(skill);
+  markPanel(DIRTY_SKILLS);
 }
 
 void AdvAllProcCl::rightClick() {
@@ -248,8 +298,10 @@ void AdvAllProcCl::rightClick() {
       const int skill = b - 2;
       PibbetProcCl* p = play.locked;
       if (p && p->canAssign(skill) && play.skillCounts[static_cast<size_t>(skill)] >= 1) {
-        play.modeButton = MODE_NONE;
-        play.speed = SPEED_NORMAL;
+        if (clickEndsMode(play)) {
+          play.modeButton = MODE_NONE;
+          play.speed = SPEED_NORMAL;
+        }
         if (replayPlaying()) G.replay->takeOver();
         if (play.selectedSkill != skill) play.selectSkill(skill);
         play.giveSkill(*p, skill);
@@ -271,6 +323,11 @@ int AdvAllProcCl::mouse(int event) {
       return PROC_STOP;
     case MOUSE_RIGHT_DOWN:
       rightClick();
+      return PROC_STOP;
+    case MOUSE_WHEEL_UP:
+    case MOUSE_WHEEL_DOWN:
+      if (!comfort(&GameVars::wheelChoosesSkill)) return 0;
+      wheel(event == MOUSE_WHEEL_UP ? -1 : 1);
       return PROC_STOP;
     case MOUSE_MOVE:
       G.sys->cursorLevelX = G.playing->view.left + G.sys->mouseX / 2;
@@ -316,6 +373,10 @@ int AdvAllProcCl::key(int code) {
     case KEY_P:
       toggleMode(MODE_PAUSE);
       markPanel(DIRTY_SKILLS);
+      return PROC_STOP;
+    case KEY_SPACE:
+      if (!comfort(&GameVars::stepKey)) return 0;
+      if (play.speed == SPEED_PAUSED) simulate(1);
       return PROC_STOP;
     default:
       break;

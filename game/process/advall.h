@@ -35,6 +35,9 @@ struct DriverHooks {
   std::function<BaseProcCl*(int* phase)> closingFade;  // FadeProcCl (36)
   std::function<BaseProcCl*()> wonScreen;     // GoodEndProcCl (7)
   std::function<BaseProcCl*()> lostScreen;    // BadEndProcCl (8)
+  // The level has ended (its closing transition is done), before the won or
+  // lost screen comes: the program records the result.
+  std::function<void(bool won)> levelEnded;
 };
 // The hooks in use (initially all empty).
 DriverHooks& driverHooks();
@@ -57,11 +60,15 @@ class AdvAllProcCl : public PlayDriver {
   int scrollAccelX = 0, scrollAccelY = 0;
   int rateButton = 0;  // 0 none, 1 Rate Down held, 2 Rate Up held
   int frameCount = 0;
-  // How often the closing transition was started in this level.
+  // How often the closing transition was started in this level, and the
+  // tick and pibbets saved when it first was (-1 before).
   int closingStarts = 0;
+  int closingTick = -1;
+  int closingSaved = -1;
 
-  // The simulation part of one frame: `ticks` times the play state's tick,
-  // the objects, the counter and the replay playback.
+  // The simulation part of one frame: `ticks` times the play state's tick
+  // (with a replay file's playback), the objects, the counter and a retry's
+  // playback.
   static void simulate(int ticks);
 
  private:
@@ -70,7 +77,14 @@ class AdvAllProcCl : public PlayDriver {
   void toggleMode(int mode);
   void leftClick();
   void rightClick();
+  void wheel(int notch);
+  void moveViewToMap(int x, int y);
 };
+
+// Where a click on the overview map points the view: centred on the level
+// point under (x, y), kept inside the level. False when (x, y) is not on the
+// map picture.
+bool viewForMapClick(int x, int y, const Rect& view, int levelWidth, int levelHeight, Rect& out);
 
 // The driver of the level in play, or null.
 AdvAllProcCl* findDriver();

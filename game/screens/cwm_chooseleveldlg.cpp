@@ -83,9 +83,22 @@ std::vector<std::string> scanFolder(const std::string& folder, const std::string
 std::array<QPixmap, 3> treeImages() {
   QPixmap strip(treebits_xpm);
   strip.setMask(strip.createMaskFromColor(QColor(192, 192, 192)));
+  const int k = dialogScale();
   std::array<QPixmap, 3> images;
-  for (int i = 0; i < 3; ++i) images[static_cast<size_t>(i)] = strip.copy(i * 16, 0, 16, 16);
+  for (int i = 0; i < 3; ++i)
+    images[static_cast<size_t>(i)] = strip.copy(i * 16, 0, 16, 16).scaled(16 * k, 16 * k, Qt::IgnoreAspectRatio,
+                                                                            Qt::FastTransformation);
   return images;
+}
+
+int nextUncompleted(const std::vector<bool>& completed, int last) {
+  const int n = static_cast<int>(completed.size());
+  if (last < 0 || last >= n) return -1;
+  for (int step = 1; step <= n; ++step) {
+    const int i = (last + step) % n;
+    if (!completed[static_cast<size_t>(i)]) return i;
+  }
+  return last;
 }
 
 // ---- map preview -------------------------------------------------------------
@@ -102,7 +115,9 @@ void Cwm_MapPreview::paintEvent(QPaintEvent*) {
   if (!page || page->width < 1 || page->height < 1) return;
   const QImage image(reinterpret_cast<const uchar*>(page->pixels.data()), page->width, page->height,
                      page->width * 2, G.gfx->is555() ? QImage::Format_RGB555 : QImage::Format_RGB16);
-  // Unscaled, from the top left; the widget's rectangle cuts what is larger.
+  // Unscaled but for the dialog scale, from the top left; the widget's
+  // rectangle cuts what is larger.
+  p.scale(dialogScale(), dialogScale());
   p.drawImage(QPoint(0, 0), image);
 }
 
@@ -118,7 +133,7 @@ Cwm_ChooseLevelBaseDlg::Cwm_ChooseLevelBaseDlg(QWidget* parent) : QDialog(parent
   tree_->setHeaderHidden(true);
   tree_->setColumnCount(1);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-  tree_->setIconSize(QSize(16, 16));
+  tree_->setIconSize(QSize(16, 16) * dialogScale());
 
   auto* statsLabel = new QLabel("Level Stats:", this);
   statsLabel->setObjectName("100");
@@ -165,12 +180,14 @@ Cwm_ChooseLevelBaseDlg::Cwm_ChooseLevelBaseDlg(QWidget* parent) : QDialog(parent
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  keepLayoutMinimum(*this);
 }
 
 // ---- dialog ------------------------------------------------------------------
 
 Cwm_ChooseLevelDlg::Cwm_ChooseLevelDlg(QWidget* parent) : Cwm_ChooseLevelBaseDlg(parent) {
-  levelsMode_ = requestPending() && endsWithNoCase(G.nextLevel->fileName, ".lev") ? 1 : 0;
+  const std::string& opening = requestPending() ? G.nextLevel->fileName : G.sys ? G.sys->lastFile : std::string();
+  levelsMode_ = endsWithNoCase(opening, ".lev") ? 1 : 0;
   (levelsMode_ ? levelsRadio_ : setsRadio_)->setChecked(true);
 
   images_ = treeImages();
@@ -211,6 +228,7 @@ void Cwm_ChooseLevelDlg::rebuild() {
 
 void Cwm_ChooseLevelDlg::freeSets() {
   items_.clear();
+  records_.clear();
   sets_.reset();
   fileCount_ = 0;
 }
@@ -237,6 +255,7 @@ void Cwm_ChooseLevelDlg::scanFiles() {
     }
   }
   fileCount_ = static_cast<int>(names.size());
+  for (size_t i = 0; i < names.size(); ++i) records_.push_back(readHighScores(sets_[i]));
 }
 
 QTreeWidgetItem* Cwm_ChooseLevelDlg::insertRoot(const std::string& text, int image, int data) {
@@ -261,9 +280,15 @@ void Cwm_ChooseLevelDlg::fillTree() {
   clearChoice();
   QTreeWidgetItem* preselect = nullptr;
   const bool pending = requestPending();
+  // Without a request: the last level played, to find the next one after it.
+  const std::string lastFile = pending ? G.nextLevel->fileName : G.sys ? G.sys->lastFile : std::string();
+  const int lastLevel = pending ? G.nextLevel->levelNumber : G.sys ? G.sys->lastLevel : 0;
+  QTreeWidgetItem* lastItem = nullptr;
   for (int i = 0; i < fileCount_; ++i) {
     SetCl& set = sets_[static_cast<size_t>(i)];
+    const HighScoreFile& records = records_[static_cast<size_t>(i)];
     const bool requested = pending && G.nextLevel->fileName == set.fileName;
+    const bool wasLast = !pending && lastFile == set.fileName;
     if (!levelsMode_) {
       QTreeWidgetItem* root = insertRoot(set.title, TREE_IMAGE_SET, TREE_DATA_SET + i);
       items_[static_cast<size_t>(i)] = root;
@@ -274,28 +299,47 @@ void Cwm_ChooseLevelDlg::fillTree() {
         // Unreadable statistics empty the tree as well.
         tree_->clear();
         freeSets();
-        preselect = nullptr;
+        preselect = lastItem = nullptr;
         break;
       }
+      applyHighScores(records, 1, stats);
+      std::vector<bool> completed;
       for (int r = 1; r <= n; ++r) {
         const LevelStatsCl& s = stats[static_cast<size_t>(r - 1)];
         auto* child = new QTreeWidgetItem(QStringList(QString::number(r) + ": " + qtext(s.name)));
         child->setIcon(0, images_[s.completed ? TREE_IMAGE_COMPLETED : TREE_IMAGE_NOT_COMPLETED]);
         child->setData(0, Qt::UserRole, r);
         root->addChild(child);
+        completed.push_back(s.completed != 0);
         if (requested && G.nextLevel->levelNumber == r) preselect = child;
+      }
+      if (wasLast) {
+        const int next = nextUncompleted(completed, lastLevel - 1);
+        if (next >= 0) lastItem = root->child(next);
       }
     } else {
       // The title of a level file opened as a set is "NOTASET " and the name.
       const std::string text = set.title.size() > 8 ? set.title.substr(8) : std::string();
       LevelStatsCl s;
       set.readStats(s, 1);
+      applyHighScores(records, 1, s);
       QTreeWidgetItem* root = insertRoot(text, s.completed ? TREE_IMAGE_COMPLETED : TREE_IMAGE_NOT_COMPLETED,
                                          TREE_DATA_LEVEL_FILE + i);
+      root->setData(0, Qt::UserRole + 1, s.completed != 0);
       items_[static_cast<size_t>(i)] = root;
       if (requested && G.nextLevel->levelNumber == 1) preselect = root;
+      if (wasLast) lastItem = root;
     }
   }
+  if (levelsMode_ && lastItem) {
+    // The files in the order of the tree.
+    std::vector<bool> completed;
+    for (int t = 0; t < tree_->topLevelItemCount(); ++t)
+      completed.push_back(tree_->topLevelItem(t)->data(0, Qt::UserRole + 1).toBool());
+    const int next = nextUncompleted(completed, tree_->indexOfTopLevelItem(lastItem));
+    lastItem = next >= 0 ? tree_->topLevelItem(next) : nullptr;
+  }
+  if (!preselect) preselect = lastItem;
   filling_ = false;
   if (preselect) {
     tree_->setCurrentItem(preselect);
@@ -328,6 +372,7 @@ void Cwm_ChooseLevelDlg::selectionChanged() {
   } else if (index != selectedSet_ || level != selectedLevel_) {
     SetCl& set = sets_[static_cast<size_t>(index)];
     if (set.readStats(stats_, level) && set.readMap(level, map_, false) && set.readTools(level, tools_)) {
+      applyHighScores(records_[static_cast<size_t>(index)], level, stats_);
       selectedSet_ = index;
       selectedLevel_ = level;
       preview_->setPage(map_.mapPage);

@@ -1,6 +1,8 @@
 // The choose-level dialog "Choose a Set and Level": a tree of the set files
-// with their levels (or of the single level files), the statistics of the
-// selected level and its map. OK places the level request.
+// with their levels (or of the single level files), completed or not, the
+// statistics and high scores of the selected level and its map. It opens on
+// the pending level request, or else on the next level to play after the
+// last one played. OK places the level request.
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 
 #include "game/data/level.h"
 #include "game/data/levelstats.h"
+#include "game/data/levelstatsfile.h"
 
 class QLabel;
 class QListWidget;
@@ -39,8 +42,14 @@ std::vector<std::string> chooseLevelStatsLines(const LevelStatsCl* stats, const 
 // in any letter case, sorted by name; hidden files (".name") are left out.
 std::vector<std::string> scanFolder(const std::string& folder, const std::string& extension);
 
-// The three tree images, cut from the TREEBITS strip.
+// The three tree images, cut from the TREEBITS strip, at the dialog scale.
 std::array<QPixmap, 3> treeImages();
+
+// Which of the levels (completed flags, in order) the dialog selects after
+// last (0-based) was played: the first one not completed after it, going
+// round to the start; last itself when every level is completed. -1 when
+// last is outside the list.
+int nextUncompleted(const std::vector<bool>& completed, int last);
 
 // Shows a page of the graphic system unscaled at its top left corner, cut to
 // its own size.
@@ -108,6 +117,8 @@ class Cwm_ChooseLevelDlg : public Cwm_ChooseLevelBaseDlg {
 
   int fileCount_ = 0;
   std::unique_ptr<SetCl[]> sets_;
+  // The high scores of each set, read with its statistics.
+  std::vector<HighScoreFile> records_;
   std::vector<QTreeWidgetItem*> items_;
   std::array<QPixmap, 3> images_;
   int selectedSet_ = -1;

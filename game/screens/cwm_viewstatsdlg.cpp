@@ -73,6 +73,7 @@ Cwm_ViewStatsLevelBaseDlg::Cwm_ViewStatsLevelBaseDlg(QWidget* parent) : QDialog(
   layout->addWidget(done_, 0, Qt::AlignHCenter);
   // Done closes the dialog as OK, Escape as Cancel.
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+  keepLayoutMinimum(*this);
 }
 
 Cwm_ViewStatsLevelDlg::Cwm_ViewStatsLevelDlg(QWidget* parent) : Cwm_ViewStatsLevelBaseDlg(parent) {

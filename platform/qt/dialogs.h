@@ -5,11 +5,24 @@
 #include <QSize>
 
 class QDialog;
+class QWidget;
 
-// Dialog units of the 8-point dialog font in pixels.
-constexpr int dialogUnitsX(int x) { return x * 3 / 2; }
-constexpr int dialogUnitsY(int y) { return y * 13 / 8; }
+// The scale of dialogs, message boxes and menus: a whole factor (at least 1)
+// by which their text and dialog units grow, so that they keep their size
+// beside a picture shown doubled or more. Setting it scales the
+// application's font from the one it had before the first call.
+void setDialogScale(int scale);
+int dialogScale();
+
+// Dialog units of the 8-point dialog font in pixels, at the dialog scale.
+inline int dialogUnitsX(int x) { return x * 3 / 2 * dialogScale(); }
+inline int dialogUnitsY(int y) { return y * 13 / 8 * dialogScale(); }
 inline QSize dialogUnits(int w, int h) { return {dialogUnitsX(w), dialogUnitsY(h)}; }
+// Raises a dialog's minimum size, set in dialog units, to what its layout
+// needs, so a larger dialog scale never cuts its labels (a window is first
+// shown at most two thirds of the screen, and a minimum set by hand keeps
+// the layout from enforcing its own).
+void keepLayoutMinimum(QWidget& dialog);
 
 // Shows the wait cursor for its lifetime.
 class WaitCursor {
@@ -21,5 +34,6 @@ class WaitCursor {
 };
 
 // Runs the dialog modally, above its parent window also when that stays on
-// top or fills the screen. Returns the dialog's result.
+// top or fills the screen; the owner is active again afterwards. Returns
+// the dialog's result.
 int execAbove(QDialog& dialog);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 
 #include "platform/qt/keycodes.h"
 
@@ -20,6 +21,12 @@ QImage pageImage(const Page& page, bool is555) {
 
 QRect letterboxRect(QSize area, QSize logical) {
   if (area.isEmpty() || logical.isEmpty()) return {};
+  // The largest whole factor that fits, so every logical pixel is a square of
+  // the same size; only an area smaller than the picture scales it down.
+  if (const int k = std::min(area.width() / logical.width(), area.height() / logical.height()); k >= 1) {
+    const QSize s = logical * k;
+    return QRect((area.width() - s.width()) / 2, (area.height() - s.height()) / 2, s.width(), s.height());
+  }
   qint64 aw = area.width(), ah = area.height(), lw = logical.width(), lh = logical.height();
   if (aw * lh >= ah * lw) {  // wider than the picture: bars left and right
     int w = static_cast<int>(ah * lw / lh);
@@ -147,6 +154,14 @@ void PageWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void PageWidget::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void PageWidget::wheelEvent(QWheelEvent* e) {
+  // One code a notch (120 eighths of a degree), however finely the device reports.
+  wheelRest_ += e->angleDelta().y();
+  for (; wheelRest_ >= 120; wheelRest_ -= 120) sendMouse(7, e->position());
+  for (; wheelRest_ <= -120; wheelRest_ += 120) sendMouse(8, e->position());
+  e->accept();
+}
 
 void PageWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton)

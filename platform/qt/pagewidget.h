@@ -1,6 +1,6 @@
 // A top-level widget that shows a page: a frameless window, full screen or
-// scaled by a whole factor, that shows a fixed-size logical picture in the
-// largest rectangle of its shape (black bars around it, nearest scaling) and
+// scaled by a whole factor, that shows a fixed-size logical picture scaled by
+// the largest whole factor that fits (black bars around it) and
 // reports input in logical pixels and process key codes (keycodes.h) to its
 // client. Only the parts of the picture that changed are painted again.
 #pragma once
@@ -18,7 +18,9 @@
 // is; null for an empty page.
 QImage pageImage(const Page& page, bool is555);
 
-// The largest rectangle of the logical picture's shape centred in the area.
+// Where the logical picture goes in the area: scaled by the largest whole
+// factor that fits and centred; in an area smaller than the picture, the
+// largest rectangle of its shape.
 QRect letterboxRect(QSize area, QSize logical);
 // A widget position in logical pixels, clamped to the picture.
 QPoint toLogical(QPointF position, QRect picture, QSize logical);
@@ -29,7 +31,8 @@ class PageWidgetClient {
  public:
   virtual ~PageWidgetClient() = default;
   // Mouse codes: 1 left down (also double click), 2 left up, 3 right down
-  // (also double click), 4 right up, 5 move; at a logical position.
+  // (also double click), 4 right up, 5 move, 7 a wheel notch away from the
+  // player, 8 one towards the player; at a logical position.
   virtual void pageMouse(int code, int x, int y) = 0;
   // The pointer entered or is about to move: true when the client has set a
   // cursor of its own, otherwise the widget hides the cursor.
@@ -68,6 +71,7 @@ class PageWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   void enterEvent(QEnterEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
@@ -85,6 +89,7 @@ class PageWidget : public QWidget {
   PageWidgetClient* client_ = nullptr;
   QSize logical_;
   bool windowed_ = false;
+  int wheelRest_ = 0;
   ScaledFrameCache cache_;
   // frameChanged compared the frame since the last paint.
   bool synced_ = false;

@@ -113,8 +113,10 @@ class StyleBuilder {
     out_.countedString(name);
   }
   // Music entries: (number, payload bytes) as sound records.
-  void musicList(const std::vector<std::pair<int, std::vector<uint8_t>>>& entries) {
-    dir_.entry[10] = pos();
+  void musicList(const std::vector<std::pair<int, std::vector<uint8_t>>>& entries) { fileList(10, entries); }
+  // A file-list section of sound records: (number, payload bytes).
+  void fileList(int entry, const std::vector<std::pair<int, std::vector<uint8_t>>>& entries) {
+    dir_.entry[entry] = pos();
     out_.u8(1);
     out_.u8(static_cast<uint8_t>(entries.size()));
     for (const auto& [n, bytes] : entries) {

@@ -2,6 +2,7 @@
 // without a window, the mouse wheel, and the Level menu's file commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "editor/app/levelfiles.h"
@@ -44,27 +45,29 @@ class Commands : public ::testing::Test {
 };
 
 TEST_F(Commands, TheStyleDecidesWhichPaintingAndObjectCommandsAreEnabled) {
-  const int ids[] = {CMD_OBJECT_DELETE, CMD_OBJECT_EDIT, CMD_GRAPHIC_ADD, CMD_GRAPHIC_ERASE, CMD_GRAPHIC_SKETCH,
-                     CMD_CLEAR_SKETCHES};
+  const int ids[] = {CMD_OBJECT_ADD,    CMD_OBJECT_DELETE,  CMD_OBJECT_EDIT,   CMD_GRAPHIC_ADD,
+                     CMD_GRAPHIC_ERASE, CMD_GRAPHIC_SKETCH, CMD_CLEAR_SKETCHES};
   struct Case {
     const char* style;
-    bool enabled[6];
+    bool enabled[7];
   };
   const Case cases[] = {
-      {"Full.sty", {true, true, true, true, true, true}},
+      {"Full.sty", {true, true, true, true, true, true, true}},
       // No erasers, no sketch brushes.
-      {"Bare.sty", {true, true, true, false, false, false}},
-      {"Default.sty", {false, false, false, false, false, false}},
+      {"Bare.sty", {true, true, true, true, false, false, false}},
+      {"Default.sty", {false, false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(w.loadStyle(c.style));
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(commandEnabled(w.core, ids[i]), c.enabled[i]) << c.style << " " << ids[i];
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(commandEnabled(w.core, ids[i]), c.enabled[i]) << c.style << " " << ids[i];
+    // Every other command of the table can run whatever the style.
+    for (const EditorCommandSt& cmd : editorCommands())
+      if (std::find(std::begin(ids), std::end(ids), cmd.id) == std::end(ids) && cmd.id != CMD_UNDO &&
+          cmd.id != CMD_REDO) {
+        EXPECT_TRUE(commandEnabled(w.core, cmd.id)) << c.style << " " << cmd.id;
+      }
   }
-  // Commands whose dialogs are not part of the program yet stay disabled.
-  for (int id : {CMD_LEVEL_STATS, CMD_OBJECT_ADD, CMD_PASTE, CMD_CUT, CMD_SET_MANAGER, CMD_ABOUT, CMD_GRID_SPACING})
-    EXPECT_FALSE(commandEnabled(w.core, id)) << id;
-  for (int id : {CMD_LEVEL_NEW, CMD_LEVEL_SAVE, CMD_ZOOM_IN, CMD_REGISTER, CMD_EXIT, CMD_ACTIVATE})
-    EXPECT_TRUE(commandEnabled(w.core, id)) << id;
+  EXPECT_FALSE(commandEnabled(w.core, 4242));
 }
 
 TEST_F(Commands, TogglesFlipTheirSettingAndTheToolbarFollows) {

@@ -3,7 +3,9 @@
 // placing, moving, editing and deleting objects, a dragged box, the starting
 // view, panning and zooming, each change undone and redone; then saving and
 // the game's loader reading the saved level.
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include "editor/app/commands.h"
@@ -78,8 +80,8 @@ TEST_F(Editing, PaintEraseAndSketchThroughThePickersThenUndoAndRedoEach) {
 TEST_F(Editing, PlaceMoveEditAndDeleteObjectsThenUndoAndRedoEach) {
   const int hatch = g.definition(2);
   ASSERT_GE(hatch, 0);
-  // The object chooser comes with the dialogs; the tool is the same.
-  g.core().selectTool(TOOL_OBJECT, hatch);
+  g.chooseObject(false, hatch);
+  EXPECT_EQ(g.core().currentToolKind(), TOOL_OBJECT);
   g.click(g.at({200, 80}));
   g.click(g.at({400, 80}));
   ASSERT_EQ(g.objects().size(), 2u);
@@ -107,9 +109,29 @@ TEST_F(Editing, PlaceMoveEditAndDeleteObjectsThenUndoAndRedoEach) {
   g.redo();
   hatch1 = dynamic_cast<StyleObjClass*>(g.objects()[0]);
   EXPECT_EQ((Point{hatch1->x, hatch1->y}), (Point{was.x + 50, was.y + 20}));
-  // A click without a move asks for the object's editor; nothing changes.
-  g.click(g.at({was.x + 52, was.y + 22}));
-  EXPECT_EQ(g.objects().size(), 2u);
+  // A click without a move opens the object's editor: a new data number and
+  // a flip, one step of undo.
+  modal::whenShown<QDialog>(
+      [](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "EDITOBJBOX");
+        EXPECT_EQ(modal::control<QLabel>(d, 10127)->text(), "Main Type: Window");
+        EXPECT_EQ(modal::control<QLabel>(d, 10171)->text(), "Window Ordering");
+        EXPECT_EQ(modal::number(d, 10131), 1);
+        modal::setNumber(d, 10131, 7);
+        modal::control<QCheckBox>(d, 10141)->setChecked(true);
+        modal::control<QPushButton>(d, 1)->click();
+      },
+      [&] { g.click(g.at({was.x + 52, was.y + 22})); });
+  auto edited = [&] {
+    auto* o = dynamic_cast<StyleObjClass*>(g.objects()[0]);
+    return std::pair{o->dataNumber, o->flipLeftRight};
+  };
+  ASSERT_EQ(g.objects().size(), 2u);
+  EXPECT_EQ(edited(), (std::pair{7, 1}));
+  g.undo();
+  EXPECT_EQ(edited(), (std::pair{1, 0}));
+  g.redo();
+  EXPECT_EQ(edited(), (std::pair{7, 1}));
 
   // Delete: the hatch under the click.
   g.key(Qt::Key_D, Qt::ShiftModifier);
@@ -128,8 +150,8 @@ TEST_F(Editing, PlaceMoveEditAndDeleteObjectsThenUndoAndRedoEach) {
 }
 
 TEST_F(Editing, DragABoxAndSetTheStartViewThenUndoAndRedo) {
-  // Metal and one-way boxes come from the object chooser; the tool is this one.
-  g.core().selectTool(TOOL_BOX, BoxObjClass::Metal);
+  g.chooseObject(true, 0);
+  EXPECT_EQ(g.core().currentToolKind(), TOOL_BOX);
   g.drag({g.at({50, 40}), g.at({30, 20}), g.at({10, 10})});
   ASSERT_EQ(g.objects().size(), 1u);
   EXPECT_EQ(g.objects()[0]->bounds(), (ObjRect{10, 10, 50, 40}));
@@ -182,23 +204,33 @@ TEST_F(Editing, ASavedLevelLoadsInTheGameWithTheSameTerrainObjectsAndStatistics)
   ASSERT_GE(piece, 0);
   pick(Qt::Key_A, VIEW_GRAPHICS, piece);
   for (int x = 40; x < 900; x += 37) g.click(g.at({x, 150}));
-  g.core().selectTool(TOOL_OBJECT, hatch);
+  g.chooseObject(false, hatch);
   g.click(g.at({120, 40}));
   g.click(g.at({700, 40}));
   // A metal box: the game draws one-way arrows into the terrain it loads.
-  g.core().selectTool(TOOL_BOX, BoxObjClass::Metal);
+  g.chooseObject(true, 0);
   g.drag({g.at({300, 120}), g.at({380, 180})});
   g.key(Qt::Key_I);
   g.click(g.at({600, 100}));
+  // The statistics and a skill count through their dialogs.
+  modal::whenShown<QDialog>(
+      [](QDialog& d) {
+        modal::control<QLineEdit>(d, 10056)->setText("Made in the window");
+        modal::control<QLineEdit>(d, 10057)->setText("Tester");
+        const std::pair<int, int> numbers[] = {{10058, 25}, {10061, 10}, {10063, 60}, {10113, 3}};
+        for (auto [id, value] : numbers) modal::setNumber(d, id, value);
+        modal::control<QPushButton>(d, 1)->click();
+      },
+      [&] { g.key(Qt::Key_D); });
+  modal::whenShown<QDialog>(
+      [](QDialog& d) {
+        modal::setNumber(d, 10081, 7);
+        modal::control<QPushButton>(d, 1)->click();
+      },
+      [&] { g.key(Qt::Key_T); });
   LevelDocClass& l = g.level();
-  l.name = "Made in the window";
-  l.author = "Tester";
-  l.pibbetCount = 25;
-  l.toSave = 10;
-  l.releaseRate = 60;
-  l.minutes = 3;
-  l.skillCounts[4] = 7;
-  g.core().commitChanges();
+  ASSERT_EQ(l.name, "Made in the window");
+  ASSERT_EQ(l.skillCounts[4], 7);
   ASSERT_TRUE(g.wnd->isWindowModified());
 
   // Save without a file asks for a name.

@@ -6,10 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -26,6 +30,8 @@
 #include "editor/view/tools.h"
 #include "editor/view/views.h"
 #include "platform/qt/messagebox.h"
+#include "tests/gui/modal.h"
+#include "tests/musictest/recording_output.h"
 
 namespace edgui {
 
@@ -88,6 +94,11 @@ class EditorGui {
       messages.push_back({v.messageLine1, v.messageLine2});
       return answer;
     };
+    host.core().makeMusicOutput = [this] {
+      auto out = std::make_unique<RecordingOutput>();
+      music = out.get();
+      return out;
+    };
     started = host.start({root.string(), "zabedit2", commandLineFile});
     wnd = host.mainWindow();
     if (!started || !wnd) return;
@@ -135,6 +146,20 @@ class EditorGui {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
 
+  // Add Object (Shift+O) through the object chooser: a box of the first
+  // list (0 metal, 1 one-way left, 2 one-way right) or a definition of the
+  // style from the second.
+  void chooseObject(bool box, int index) {
+    modal::whenShown<QDialog>(
+        [&](QDialog& d) {
+          modal::control<QRadioButton>(d, box ? 10117 : 10118)->setChecked(true);
+          modal::control<QComboBox>(d, box ? 10121 : 10122)->setCurrentIndex(index);
+          modal::control<QPushButton>(d, 1)->click();
+        },
+        [&] { key(Qt::Key_O, Qt::ShiftModifier); });
+    settle();
+  }
+
   // The first definition of a kind (2 window, 3 activate, 4 constant), or -1.
   int definition(int kind, int subtype = -1) {
     for (int i = 0; i < style().objects.objectCount; ++i) {
@@ -164,6 +189,7 @@ class EditorGui {
   MessageAnswer answer = MessageAnswer::Ok;
   std::vector<Cwm_MainWnd::FileRequestSt> requests;
   QString chosenFile;
+  RecordingOutput* music = nullptr;
 };
 
 }  // namespace edgui

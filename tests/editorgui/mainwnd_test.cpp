@@ -12,6 +12,7 @@
 #include "editor/app/commands.h"
 #include "editor/app/settings.h"
 #include "editor_gui.h"
+#include "tests/gui/modal.h"
 
 namespace {
 
@@ -108,10 +109,9 @@ TEST_F(MainWindow, TheToolbarTheStatusPanesAndTheTitle) {
 
 TEST_F(MainWindow, CommandStatesFollowTheStyleTheSettingsAndTheHistory) {
   g.wnd->refreshCommandStates();
-  for (int id : {CMD_LEVEL_STATS, CMD_OBJECT_ADD, CMD_CUT, CMD_PASTE, CMD_SET_NEW, CMD_ABOUT, CMD_UNDO})
-    EXPECT_FALSE(g.wnd->commandAction(id)->isEnabled()) << id;
-  for (int id : {CMD_GRAPHIC_ERASE, CMD_GRAPHIC_SKETCH, CMD_OBJECT_DELETE, CMD_LEVEL_SAVE})
-    EXPECT_TRUE(g.wnd->commandAction(id)->isEnabled()) << id;
+  // Nothing to undo or redo yet; everything else can run with this style.
+  for (const EditorCommandSt& c : editorCommands())
+    EXPECT_EQ(g.wnd->commandAction(c.id)->isEnabled(), c.id != CMD_UNDO && c.id != CMD_REDO) << c.id;
   // A style without erasers: the menu item and the button are disabled.
   g.style().erasers.clear();
   g.wnd->pushToolbarEnabling();
@@ -133,9 +133,19 @@ TEST_F(MainWindow, CommandStatesFollowTheStyleTheSettingsAndTheHistory) {
 }
 
 TEST_F(MainWindow, AltHAndAltSAreTheirCommandsNotTheMenus) {
-  for (Qt::Key k : {Qt::Key_H, Qt::Key_S}) {
-    QTest::keyClick(g.canvas(), k, Qt::AltModifier);
+  const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_H, "HINTTEXT"}, {Qt::Key_S, "SHIFTLEVEL"}};
+  for (const auto& [key, dialog] : keys) {
+    const Qt::Key k = key;
+    std::string shown;
+    modal::whenShown<QDialog>(
+        [&](QDialog& d) {
+          shown = d.objectName().toStdString();
+          EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << k;
+          d.reject();
+        },
+        [&] { QTest::keyClick(g.canvas(), k, Qt::AltModifier); });
     g.settle();
+    EXPECT_EQ(shown, dialog);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << k;
   }
   EXPECT_TRUE(g.wnd->isActiveWindow());
@@ -196,6 +206,36 @@ TEST_F(MainWindow, ClosingWritesTheSettingsAndAsksOnlyAboutUnsavedChanges) {
   ASSERT_EQ(bytes.size(), kEditorSettingsSize);
   EXPECT_EQ(bytes[0], 3);
   EXPECT_EQ(bytes[49], 9);
+}
+
+TEST_F(MainWindow, NewAndOpenAskBeforeDiscardingUnsavedChanges) {
+  const Message ask{"The level has changes that are", "not saved. Discard them?"};
+  // An unchanged level is replaced without a question.
+  g.answer = MessageAnswer::Cancel;
+  g.chosenFile.clear();
+  g.key(Qt::Key_O);
+  EXPECT_TRUE(g.messages.empty());
+  ASSERT_EQ(g.requests.size(), 1u);
+  g.core().selectTool(TOOL_BOX, 20);
+  g.drag({g.at({10, 10}), g.at({60, 60})});
+  ASSERT_TRUE(g.wnd->isWindowModified());
+  for (Qt::Key k : {Qt::Key_O, Qt::Key_N}) {
+    SCOPED_TRACE(int(k));
+    // Cancel keeps the changes: no file dialog, the level stays as it is.
+    g.messages.clear();
+    g.answer = MessageAnswer::Cancel;
+    g.key(k);
+    EXPECT_EQ(g.messages, std::vector<Message>{ask});
+    EXPECT_EQ(g.requests.size(), 1u);
+    EXPECT_TRUE(g.wnd->isWindowModified());
+  }
+  // OK goes on to the file dialog.
+  g.messages.clear();
+  g.answer = MessageAnswer::Ok;
+  g.key(Qt::Key_O);
+  EXPECT_EQ(g.messages, std::vector<Message>{ask});
+  ASSERT_EQ(g.requests.size(), 2u);
+  EXPECT_EQ(g.requests.back().title, "Load Level File");
 }
 
 TEST_F(MainWindow, RegisterAndUnregisterExtensionsAskFirstAndUseTheUsersDataFolder) {

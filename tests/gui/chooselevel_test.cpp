@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "data/level_builder.h"
+#include "game/data/levelstatsfile.h"
 #include "game/data/set.h"
 #include "game/screens/cwm_chooseleveldlg.h"
 #include "game/screens/nextlevel.h"
@@ -171,7 +174,7 @@ TEST_F(ChooseLevel, SetsModeListsEverySetFileWithItsLevels) {
     EXPECT_EQ(iconImage(r), treeImage(TREE_IMAGE_SET)) << title;
     for (int c = 0; c < r->childCount(); ++c) {
       EXPECT_EQ(data(r->child(c)), c + 1);
-      // Nothing records completion, so every level shows as not completed.
+      // No level has been completed here, so every level shows as not completed.
       EXPECT_EQ(iconImage(r->child(c)), treeImage(TREE_IMAGE_NOT_COMPLETED));
     }
   }
@@ -320,6 +323,113 @@ TEST_F(ChooseLevel, TheListShowsTheSelectedLevelsStatistics) {
   tree->setCurrentItem(root("S")->child(0));
   EXPECT_EQ(listLines(), (Lines{"Author:", "Author of Tricky", " ", "Num Pibbets: 60", "To Save: 45", "Time: 03:07",
                                 "Rate: 72", " ", "Tools:", "Climbers: 3", "Builders: 12", "Diggers: 1"}));
+}
+
+// Results recorded in the high-score file of a set or level file.
+void recordWin(const std::string& file, int number, const char* player, bool won = true) {
+  SetCl s;
+  ASSERT_TRUE(s.openSet(file)) << file;
+  LevelResult r;
+  r.level = number;
+  r.won = won;
+  r.saved = 7;
+  r.minutesLeft = 2;
+  r.secondsLeft = 15;
+  r.skillsUsed = {0, 0, 0, 1, 0, 0, 0, 0};
+  r.player = player;
+  ASSERT_TRUE(recordResult(s, r));
+}
+
+TEST_F(ChooseLevel, CompletedLevelsShowTheirIconAndTheirHighScores) {
+  writeThreeSets();
+  ASSERT_TRUE(box.write("Levels", "Single.lev", level("Single")));
+  ASSERT_TRUE(box.write("Levels", "Other.lev", level("Other")));
+  recordWin("beta.set", 2, "Ann");
+  recordWin("beta.set", 3, "Bob", false);  // saved some, not completed
+  recordWin("Single.lev", 1, "Cid");
+  auto dlg = open();
+  QTreeWidgetItem* beta = root("beta");
+  ASSERT_NE(beta, nullptr);
+  const int icons[] = {TREE_IMAGE_NOT_COMPLETED, TREE_IMAGE_COMPLETED, TREE_IMAGE_NOT_COMPLETED};
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(iconImage(beta->child(c)), treeImage(icons[c])) << c;
+  EXPECT_NE(treeImage(TREE_IMAGE_COMPLETED), treeImage(TREE_IMAGE_NOT_COMPLETED));
+  tree->setCurrentItem(beta->child(1));
+  const Lines lines = listLines();
+  const Lines tail(lines.end() - 11, lines.end());
+  EXPECT_EQ(tail, (Lines{"Most Saved:", "Ann", "Saved: 7", "Time Left: 02:15", "Blockers: 1", " ", "Fastest Time:",
+                         "Ann", "Saved: 7", "Time Left: 02:15", "Blockers: 1"}));
+  tree->setCurrentItem(beta->child(2));
+  EXPECT_NE(std::find(listLines().begin(), listLines().end(), "Bob"), listLines().end());
+
+  dlg->findChild<QRadioButton*>("10012")->click();
+  ASSERT_EQ(dlg->levelsMode(), 1);
+  EXPECT_EQ(iconImage(root("Single")), treeImage(TREE_IMAGE_COMPLETED));
+  EXPECT_EQ(iconImage(root("Other")), treeImage(TREE_IMAGE_NOT_COMPLETED));
+}
+
+TEST_F(ChooseLevel, WithoutARequestItOpensOnTheNextLevelToPlayAfterTheLastOnePlayed) {
+  ASSERT_TRUE(box.write("Sets", "four.set", set("Four", {"A", "B", "C", "D"})));
+  ASSERT_TRUE(box.write("Sets", "other.set", set("Other", {"X"})));
+  for (const char* name : {"a.lev", "b.lev", "c.lev"}) ASSERT_TRUE(box.write("Levels", name, level(name)));
+  recordWin("four.set", 1, "Ann");
+  recordWin("four.set", 2, "Ann");
+  recordWin("four.set", 4, "Ann");
+  recordWin("b.lev", 1, "Ann");
+  struct Case {
+    const char* lastFile;
+    int lastLevel;
+    int levelsMode;
+    const char* selected;  // "" for none
+  };
+  const Case cases[] = {
+      {"four.set", 2, 0, "3: C"},   // the next one not completed
+      {"four.set", 1, 0, "3: C"},   // past the completed ones
+      {"four.set", 3, 0, "3: C"},   // it is itself the only one left: round to it
+      {"other.set", 1, 0, "1: X"},  // the only level of its set
+      {"a.lev", 1, 1, "c.lev"},     // level files in the order of the tree
+      {"gone.set", 2, 0, ""},       // no longer there
+      {"", 0, 0, ""},               // nothing played yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastFile);
+    box.sys->lastFile = c.lastFile;
+    box.sys->lastLevel = c.lastLevel;
+    auto dlg = open();
+    EXPECT_EQ(dlg->levelsMode(), c.levelsMode);
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    if (!*c.selected) {
+      EXPECT_TRUE(selected.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front()->text(0).toStdString(), c.selected);
+    EXPECT_GT(listLines().size(), 1u) << "its statistics are listed";
+  }
+  // Every level completed: the last one played is selected again.
+  recordWin("four.set", 3, "Ann");
+  box.sys->lastFile = "four.set";
+  box.sys->lastLevel = 2;
+  auto dlg = open();
+  ASSERT_EQ(tree->selectedItems().size(), 1);
+  EXPECT_EQ(tree->selectedItems().front()->text(0).toStdString(), "2: B");
+  // A pending request still comes first.
+  next.request("four.set", 1);
+  dlg = open();
+  EXPECT_EQ(tree->selectedItems().front()->text(0).toStdString(), "1: A");
+}
+
+TEST(ChooseLevelNext, TheFirstLevelNotCompletedAfterTheLastGoingRound) {
+  struct Case {
+    std::vector<bool> completed;
+    int last;
+    int next;
+  };
+  const Case cases[] = {
+      {{true, false, false}, 0, 1}, {{true, true, false}, 0, 2}, {{false, true, true}, 1, 0},
+      {{false, true, true}, 0, 0},  {{true, true, true}, 1, 1},  {{false}, 0, 0},
+      {{true, false}, 2, -1},       {{}, 0, -1},                 {{false, false}, -1, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nextUncompleted(c.completed, c.last), c.next) << c.last;
 }
 
 TEST(ChooseLevelLines, HighScoresFollowTheToolsOnlyWhenRecorded) {

@@ -64,23 +64,52 @@ TEST(Commands, EnableRulesFollowTheStateOfTheGame) {
   const Case cases[] = {
       {"no root process", [](World&) { delete G.root, G.root = nullptr; }, {X}},
       {"only the page flip", [](World&) {}, {O, X}},
-      {"title screen", [](World& w) { w.add(5); }, {O, X, C}},
+      {"title screen", [](World& w) { w.add(5); }, {O, X, C, LR}},
       {"intro screen", [](World& w) { w.add(6); }, {O, X, LR}},
-      {"won screen without a recording", [](World& w) { w.add(7); }, {O, X}},
+      {"won screen without a recording", [](World& w) { w.add(7); }, {O, X, LR}},
       {"won screen with a recording",
        [](World& w) {
          w.add(7);
          G.replay->hasRecording = 1;
+         G.replay->position = 1;
        },
-       {O, X, SR}},
+       {O, X, SR, LR}},
       {"lost screen with a recording",
        [](World& w) {
          w.add(8);
          G.replay->hasRecording = 1;
+         G.replay->position = 1;
        },
-       {O, X, SR}},
-      {"a recording but no result screen", [](World&) { G.replay->hasRecording = 1; }, {O, X}},
+       {O, X, SR, LR}},
+      {"lost screen, a recording without events",
+       [](World& w) {
+         w.add(8);
+         G.replay->hasRecording = 1;
+       },
+       {O, X, LR}},
+      {"a recording but no level or result screen",
+       [](World&) {
+         G.replay->hasRecording = 1;
+         G.replay->position = 1;
+       },
+       {O, X}},
       {"play without hints", [](World& w) { w.add(9); }, {O, X, R}},
+      {"play with a recording",
+       [](World& w) {
+         w.add(9);
+         G.replay->hasRecording = 1;
+         G.replay->position = 1;
+       },
+       {O, X, R, SR}},
+      {"play while a recording is played back",
+       [](World& w) {
+         w.add(9);
+         G.replay->hasRecording = 1;
+         G.replay->playing = 1;
+         G.replay->last = 3;
+       },
+       {O, X, R, SR}},
+      {"a result screen during play", [](World& w) { w.add(9), w.add(7); }, {O, X, R}},
       {"play, three hints, hints off",
        [](World& w) {
          w.add(9);
@@ -195,17 +224,23 @@ TEST(Commands, RestartClosesTheLevelAndTheMenu) {
   EXPECT_FALSE(w.hasMenu());
 }
 
-TEST(Commands, ReplayCommandsDoNothing) {
+TEST(Commands, ReplayCommandsAskForAFileAndACancelChangesNothing) {
   World w;
   w.add(6);
   w.add(7);
   w.add(4);
   G.replay->hasRecording = 1;
+  G.replay->position = 2;
+  G.replay->level.fileName = "road.set";
+  G.replay->level.number = 2;
   EXPECT_TRUE(runCommand(CMD_SAVE_REPLAY));
   EXPECT_TRUE(runCommand(CMD_LOAD_REPLAY));
-  EXPECT_TRUE(w.hasMenu());
+  EXPECT_EQ(w.ui.calls, (std::vector<std::string>{"save replay road-2.zrp", "load replay"}));
+  // Saving closes the menu, as the other commands with a dialog do.
+  EXPECT_FALSE(w.hasMenu());
   EXPECT_EQ(G.replay->hasRecording, 1);
-  EXPECT_TRUE(w.ui.calls.empty());
+  EXPECT_EQ(G.replay->position, 2);
+  EXPECT_TRUE(G.root->findChild(6));
 }
 
 TEST(Commands, HintCommandsStepThroughTheHintsAndCentreTheView) {

@@ -2,8 +2,11 @@
 // controls, OK and Cancel, the statistics lines, and the menu closed after
 // the statistics.
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,6 +24,7 @@
 #include "game/app/cwm_optionsdlg.h"
 #include "game/screens/cwm_viewstatsdlg.h"
 #include "gui_app.h"
+#include "platform/qt/dialogs.h"
 
 namespace {
 
@@ -293,6 +297,34 @@ TEST_F(ViewStats, WithoutALoadedLevelNothingIsShownAndTheMenuStays) {
   style.valid = 0;
   EXPECT_EQ(viewStats(nullptr), 2);
   EXPECT_NE(root.findChild(4), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// At every dialog scale the dialogs show each of their labels whole, also
+// where the screen is too small for them.
+TEST(DialogScale, EveryLabelFitsAtEachScale) {
+  guiApp();
+  for (int scale : {1, 2, 3}) {
+    SCOPED_TRACE(scale);
+    setDialogScale(scale);
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<Cwm_OptionsDlg>(OptionsValues{}, nullptr));
+    dialogs.push_back(std::make_unique<Cwm_ViewStatsLevelBaseDlg>(nullptr));
+    for (auto& dlg : dialogs) {
+      SCOPED_TRACE(dlg->objectName().toStdString());
+      EXPECT_GE(dlg->minimumWidth(), scale * 195) << "at least the dialog units, scaled";
+      dlg->show();
+      QApplication::processEvents();
+      for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+      for (QGroupBox* g : dlg->findChildren<QGroupBox*>())
+        EXPECT_GE(g->width(), g->minimumSizeHint().width()) << g->title().toStdString();
+    }
+  }
+  setDialogScale(1);
 }
 
 }  // namespace

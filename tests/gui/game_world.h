@@ -43,6 +43,10 @@ class CommandUi : public GameUi {
     calls.push_back("stats");
     return 2;
   }
+  std::string replayFileDialog(bool save, const std::string&, const std::string& name) override {
+    calls.push_back(save ? "save replay " + name : "load replay");
+    return {};
+  }
   std::vector<std::string> calls;
 };
 

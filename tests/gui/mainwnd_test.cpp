@@ -2,6 +2,8 @@
 // and shortcuts, the menu bar over the picture, accelerators that work with
 // the menu hidden and obey the enable rules, and the states an opened menu shows.
 #include <QAction>
+#include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include "game/app/gameapp.h"
 #include "game_world.h"
 #include "gui_app.h"
+#include "platform/qt/dialogs.h"
 #include "platform/qt/overlaymenubar.h"
 
 namespace {
@@ -209,6 +212,30 @@ TEST_F(MainWindow, ACommandDoesNotEnterTheGameWhileAnInputHandlerRuns) {
   QTest::mouseClick(wnd.get(), Qt::LeftButton, {}, QPoint(100, 100));
   EXPECT_EQ(findDriver()->closingStarts, 0);
   EXPECT_EQ(world.ui.calls, (std::vector<std::string>{"close", "quit 0"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, DialogsGrowWithTheWholeFactorOfThePicture) {
+  struct Case {
+    QSize window;
+    int scale;
+  };
+  const QFont before = QApplication::font();
+  const Case cases[] = {{{640, 480}, 1}, {{1300, 990}, 2}, {{1920, 1440}, 3}, {{800, 600}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    wnd->resize(c.window);
+    QApplication::processEvents();
+    ASSERT_EQ(wnd->size(), c.window);
+    EXPECT_EQ(dialogScale(), c.scale);
+    EXPECT_EQ(dialogUnits(100, 80), QSize(150 * c.scale, 130 * c.scale));
+    if (before.pointSizeF() > 0) {
+      EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), before.pointSizeF() * c.scale);
+    }
+  }
 }
 
 }  // namespace

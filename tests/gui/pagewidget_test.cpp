@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,17 @@ namespace {
 
 const QSize kLogical(640, 480);
 
-TEST(Letterbox, LargestRectangleOfThePicturesShape) {
+TEST(Letterbox, LargestWholeFactorCentredAndOnlyASmallerAreaScalesDown) {
   struct Case {
     QSize area;
     QRect picture;
   };
   const Case cases[] = {
-      {{640, 480}, {0, 0, 640, 480}},      {{800, 600}, {0, 0, 800, 600}},
-      {{1920, 1080}, {240, 0, 1440, 1080}}, {{1280, 1024}, {0, 32, 1280, 960}},
-      {{641, 480}, {0, 0, 640, 480}},      {{0, 0}, {}},
+      {{640, 480}, {0, 0, 640, 480}},       {{800, 600}, {80, 60, 640, 480}},
+      {{1920, 1080}, {320, 60, 1280, 960}}, {{1280, 1024}, {0, 32, 1280, 960}},
+      {{2560, 1440}, {320, 0, 1920, 1440}}, {{1279, 1000}, {319, 260, 640, 480}},
+      {{641, 480}, {0, 0, 640, 480}},       {{500, 400}, {0, 12, 500, 375}},
+      {{320, 480}, {0, 120, 320, 240}},     {{0, 0}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(letterboxRect(c.area, kLogical), c.picture) << c.area.width();
 }
@@ -142,7 +145,7 @@ class Surface : public ::testing::Test {
     guiApp();
     surface = std::make_unique<PageWidget>(kLogical);
     surface->setClient(&client);
-    surface->resize(1000, 600);  // picture (100, 0, 800, 600), bars left and right
+    surface->resize(1480, 960);  // picture (100, 0, 1280, 960), bars left and right
   }
   void mouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
     Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
@@ -165,19 +168,19 @@ class Surface : public ::testing::Test {
 
 TEST_F(Surface, MouseEventsArriveAsGameCodesInLogicalPixels) {
   mouse(QEvent::MouseButtonPress, Qt::LeftButton, {100, 0});
-  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {899, 599});
-  mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, {500, 300});
-  mouse(QEvent::MouseButtonPress, Qt::RightButton, {20, 300});   // on the left bar
-  mouse(QEvent::MouseButtonDblClick, Qt::RightButton, {990, 10});  // on the right bar
-  mouse(QEvent::MouseButtonRelease, Qt::RightButton, {500, 300});
-  mouse(QEvent::MouseButtonPress, Qt::MiddleButton, {500, 300});
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {1379, 959});
+  mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, {740, 480});
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, {20, 480});     // on the left bar
+  mouse(QEvent::MouseButtonDblClick, Qt::RightButton, {1450, 16});  // on the right bar
+  mouse(QEvent::MouseButtonRelease, Qt::RightButton, {740, 480});
+  mouse(QEvent::MouseButtonPress, Qt::MiddleButton, {740, 480});
   EXPECT_EQ(client.log, (std::vector<std::string>{"mouse 1 0 0", "mouse 2 639 479", "mouse 1 320 240",
                                                   "mouse 3 0 240", "mouse 3 639 8", "mouse 4 320 240"}));
 }
 
 TEST_F(Surface, TheCursorIsAskedForBeforeEveryMoveAndHiddenUnlessTheGameSetOne) {
   surface->setCursor(Qt::ArrowCursor);
-  mouse(QEvent::MouseMove, Qt::NoButton, {900, 300});
+  mouse(QEvent::MouseMove, Qt::NoButton, {1400, 480});
   EXPECT_EQ(client.log, (std::vector<std::string>{"cursor", "mouse 5 639 240"}));
   EXPECT_EQ(surface->cursor().shape(), Qt::BlankCursor);
 
@@ -187,9 +190,35 @@ TEST_F(Surface, TheCursorIsAskedForBeforeEveryMoveAndHiddenUnlessTheGameSetOne) 
   EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(Surface, WheelNotchesArriveAsOneCodeEach) {
+  struct Case {
+    std::vector<int> deltas;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {{120}, {"mouse 7 320 240"}},
+      {{-240}, {"mouse 8 320 240", "mouse 8 320 240"}},
+      // A fine-grained device: four small steps make one notch.
+      {{30, 30, 30, 30}, {"mouse 7 320 240"}},
+      {{60, -60, 50}, {}},
+  };
+  for (const Case& c : cases) {
+    surface = std::make_unique<PageWidget>(kLogical);
+    surface->setClient(&client);
+    surface->resize(1480, 960);
+    client.log.clear();
+    for (int d : c.deltas) {
+      QWheelEvent e({740, 480}, surface->mapToGlobal(QPointF(740, 480)), {}, {0, d}, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(surface.get(), &e);
+    }
+    EXPECT_EQ(client.log, c.log) << c.deltas.size();
+  }
+}
+
 TEST_F(Surface, ThePointerEnteringTheWindowIsAMoveToWhereItEntered) {
   // Closing a dialog or leaving the menu bar: the game's pointer follows at once.
-  QEnterEvent e({500, 300}, {500, 300}, surface->mapToGlobal(QPointF(500, 300)));
+  QEnterEvent e({740, 480}, {740, 480}, surface->mapToGlobal(QPointF(740, 480)));
   QCoreApplication::sendEvent(surface.get(), &e);
   EXPECT_EQ(client.log, (std::vector<std::string>{"cursor", "mouse 5 320 240"}));
 }
@@ -242,31 +271,50 @@ TEST_F(Surface, ActivationAndFocusReachTheClient) {
   EXPECT_EQ(client.log, (std::vector<std::string>{"active", "inactive", "active", "inactive"}));
 }
 
-TEST_F(Surface, ThePictureFillsTheLargestRectangleWithBlackBarsAndNearestScaling) {
+TEST_F(Surface, ThePictureIsScaledByAWholeFactorWithBlackBarsAlsoAfterAResize) {
   // Columns alternating red and blue: any smoothing would mix them.
   QImage frame(640, 480, QImage::Format_RGB16);
   for (int x = 0; x < 640; ++x)
     for (int y = 0; y < 480; ++y) frame.setPixel(x, y, (x % 2) ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
   client.frame = frame;
-  QImage shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(shot.size(), QSize(1000, 600));
-  for (int y : {0, 300, 599}) {
-    EXPECT_EQ(shot.pixel(0, y), qRgb(0, 0, 0));
-    EXPECT_EQ(shot.pixel(99, y), qRgb(0, 0, 0));
-    EXPECT_EQ(shot.pixel(900, y), qRgb(0, 0, 0));
-    EXPECT_EQ(shot.pixel(999, y), qRgb(0, 0, 0));
-    EXPECT_EQ(shot.pixel(100, y), qRgb(255, 0, 0));
-    EXPECT_EQ(shot.pixel(899, y), qRgb(0, 0, 255));
+  struct Case {
+    QSize window;
+    QRect picture;
+  };
+  // As made, then as the user makes it smaller and larger again.
+  for (const Case& c : {Case{{1480, 960}, {100, 0, 1280, 960}}, Case{{1000, 600}, {180, 60, 640, 480}},
+                        Case{{2000, 1500}, {40, 30, 1920, 1440}}}) {
+    SCOPED_TRACE(c.window.width());
+    surface->resize(c.window);
+    EXPECT_EQ(surface->pictureRect(), c.picture);
+    const QImage shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), c.window);
+    const QRect p = c.picture;
+    const int k = p.width() / 640;
+    for (int y : {p.top(), p.center().y(), p.bottom()}) {
+      if (p.left() > 0) {
+        EXPECT_EQ(shot.pixel(p.left() - 1, y), qRgb(0, 0, 0));
+      }
+      if (p.right() + 1 < c.window.width()) {
+        EXPECT_EQ(shot.pixel(p.right() + 1, y), qRgb(0, 0, 0));
+      }
+      EXPECT_EQ(shot.pixel(p.left(), y), qRgb(255, 0, 0));
+      EXPECT_EQ(shot.pixel(p.left() + k - 1, y), qRgb(255, 0, 0));
+      EXPECT_EQ(shot.pixel(p.left() + k, y), qRgb(0, 0, 255));
+      EXPECT_EQ(shot.pixel(p.right(), y), qRgb(0, 0, 255));
+    }
+    if (p.top() > 0) {
+      EXPECT_EQ(shot.pixel(p.center().x(), p.top() - 1), qRgb(0, 0, 0));
+    }
+    // Every logical pixel is k screen pixels wide: no column of another width.
+    int mixed = 0;
+    for (int x = p.left(); x <= p.right(); ++x)
+      if (shot.pixel(x, p.top() + 7) != ((x - p.left()) / k % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0))) ++mixed;
+    EXPECT_EQ(mixed, 0);
   }
-  int mixed = 0;
-  for (int x = 100; x < 900; ++x) {
-    QRgb p = shot.pixel(x, 123);
-    if (p != qRgb(255, 0, 0) && p != qRgb(0, 0, 255)) ++mixed;
-  }
-  EXPECT_EQ(mixed, 0);
 
   client.frame = QImage();
-  shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shot.pixel(500, 300), qRgb(0, 0, 0));
 }
 

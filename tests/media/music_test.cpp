@@ -10,7 +10,7 @@
 #include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "game/data/style.h"
-#include "game/media/midifile.h"
+#include "format/midifile.h"
 #include "game/media/music.h"
 #include "platform/audio/midisynth.h"
 #include "sound_env.h"

@@ -4,10 +4,6 @@
 
 #include "common/bytes.h"
 #include "common/paths.h"
-#include "editor/document/editorenv.h"
-#include "editor/document/editorstyle.h"
-#include "editor/document/graphicslayer.h"
-#include "editor/document/leveldoc.h"
 #include "editor/document/levelsource.h"
 #include "game/app/systemvars.h"
 #include "tools/zabtool/command.h"
@@ -41,27 +37,13 @@ int run(const std::vector<std::string>& args) {
     return 1;
   }
   PrintingEditorUi ui;
-  GraphicsLayer gfx;
-  gfx.setUi(&ui);
-  EditorEnv env;
-  env.ui = &ui;
-  env.gfx = &gfx;
-  env.vars.setProgramFolder(opt.value("--folder", programFolderFor(zabtool::folderOf(source))));
-  EditorStyleClass style(env);
-  LevelDocClass level(env);
-  env.style = &style;
-  env.level = &level;
-  if (!buildLevelFromSource(env, level, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                            error)) {
+  zabtool::EditorSession session(opt.value("--folder", programFolderFor(zabtool::folderOf(source))), ui);
+  if (!buildLevelFromSource(session.env, session.level,
+                            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), error)) {
     std::fprintf(stderr, "%s: %s\n", source.c_str(), error.c_str());
     return 1;
   }
-  size_t nameAt = out.find_last_of('/');
-  if (!level.saveLevel(out, static_cast<int>(nameAt == std::string::npos ? 0 : nameAt + 1),
-                       static_cast<int>(out.size()) - 4)) {
-    std::fprintf(stderr, "Cannot save level\n%s\n", env.vars.messageLine2.c_str());
-    return 1;
-  }
+  if (!zabtool::saveSessionLevel(session, out)) return 1;
   return ui.fatalCount == 0 ? 0 : 1;
 }
 

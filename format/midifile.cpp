@@ -1,4 +1,4 @@
-#include "game/media/midifile.h"
+#include "format/midifile.h"
 
 #include "common/bytes.h"
 

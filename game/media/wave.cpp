@@ -62,11 +62,14 @@ WaveError parseWave(const uint8_t* data, size_t size, PcmSound& out) {
 
   const size_t count = static_cast<size_t>(frames) * channels;
   out.samples.resize(count);
-  in.seek(pcm.body);
+  // The samples lie inside the data (checked above): read straight from it.
+  const uint8_t* p = data + pcm.body;
+  int16_t* d = out.samples.data();
   if (bits == 8) {
-    for (int16_t& s : out.samples) s = static_cast<int16_t>((in.u8() - 128) * 256);
+    for (size_t i = 0; i < count; ++i) d[i] = static_cast<int16_t>((p[i] - 128) * 256);
   } else {
-    for (int16_t& s : out.samples) s = in.s16();
+    for (size_t i = 0; i < count; ++i)
+      d[i] = static_cast<int16_t>(static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
   }
   out.channels = channels;
   out.rate = static_cast<int>(rate);

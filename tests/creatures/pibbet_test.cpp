@@ -161,7 +161,7 @@ TEST_F(PibbetTest, StatusWordNamesTheBehaviour) {
     PibbetProcCl* p = walker(100, 149);
     p->skillFlags = static_cast<uint8_t>(c.flags);
     if (c.skill >= 0) p->assignSkill(c.skill);
-    update.statusText = "x";
+    update.statusText.assign(1, 'x');
     update.dirty = 0;
     EXPECT_EQ(p->draw(1, &playing->pibbets), PROC_STOP);
     EXPECT_EQ(update.statusText, c.word);

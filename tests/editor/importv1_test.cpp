@@ -224,7 +224,7 @@ TEST_F(ImportV1, RefusalsNameTheirStep) {
   Bytes noHeader = oldPalette();
   noHeader[1] = 'X';
   Bytes shortPalette = oldPalette();
-  shortPalette.resize(shortPalette.size() - 1);
+  shortPalette.pop_back();
   const size_t full = V1Level().bytes().size();
   const size_t objectsAt = V1Level().bytes().size() - 960 * 3 - 3 - 1;  // the count byte
   struct Case {

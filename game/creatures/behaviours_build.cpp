@@ -37,10 +37,8 @@ int BlockerProcCl::draw(int mode, BaseProcCl* parent) {
   const int g = pib->g();
   for (int r = -9; r <= 3; ++r) {
     const int y = pib->y + r * g;
-    for (int i = 3; i <= 6; ++i) {
-      level->setTerrainBits(pib->x - i, y, TERRAIN_TURN_LEFT);
-      level->setTerrainBits(pib->x + i, y, TERRAIN_TURN_RIGHT);
-    }
+    level->setTerrainBitsInRow(pib->x - 6, pib->x - 3, y, TERRAIN_TURN_LEFT);
+    level->setTerrainBitsInRow(pib->x + 3, pib->x + 6, y, TERRAIN_TURN_RIGHT);
   }
   return 0;
 }

@@ -44,16 +44,6 @@ void LevelCl::clear() {
 
 // ---- terrain map -----------------------------------------------------------
 
-void LevelCl::setTerrainBits(int x, int y, uint8_t bits) {
-  if (inside(x, y)) terrainMap_[static_cast<size_t>(y) * static_cast<size_t>(mapW_) + static_cast<size_t>(x)] |= bits;
-}
-
-void LevelCl::clearTerrainBits(int x, int y, uint8_t bits) {
-  if (inside(x, y))
-    terrainMap_[static_cast<size_t>(y) * static_cast<size_t>(mapW_) + static_cast<size_t>(x)] &=
-        static_cast<uint8_t>(~bits);
-}
-
 void LevelCl::freeTerrain() {
   terrainMap_.clear();
   terrainMap_.shrink_to_fit();

@@ -3,6 +3,7 @@
 // ring of level objects.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -90,8 +91,22 @@ class LevelCl {
     return terrainMap_[static_cast<size_t>(y) * static_cast<size_t>(mapW_) + static_cast<size_t>(x)];
   }
   // Sets or clears bits of one map byte; nothing outside the level.
-  void setTerrainBits(int x, int y, uint8_t bits);
-  void clearTerrainBits(int x, int y, uint8_t bits);
+  void setTerrainBits(int x, int y, uint8_t bits) {
+    if (inside(x, y)) terrainMap_[static_cast<size_t>(y) * static_cast<size_t>(mapW_) + static_cast<size_t>(x)] |= bits;
+  }
+  // Sets bits of the map bytes x0..x1 of row y, cut to the level.
+  void setTerrainBitsInRow(int x0, int x1, int y, uint8_t bits) {
+    if (y < 0 || y >= mapH_) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, mapW_ - 1);
+    uint8_t* row = terrainMap_.data() + static_cast<size_t>(y) * static_cast<size_t>(mapW_);
+    for (int x = x0; x <= x1; ++x) row[x] |= bits;
+  }
+  void clearTerrainBits(int x, int y, uint8_t bits) {
+    if (inside(x, y))
+      terrainMap_[static_cast<size_t>(y) * static_cast<size_t>(mapW_) + static_cast<size_t>(x)] &=
+          static_cast<uint8_t>(~bits);
+  }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < mapW_ && y < mapH_; }
   // Size of the terrain map (0 x 0 when no terrain is loaded).
   int width() const { return mapW_; }

@@ -1,6 +1,7 @@
 // The terrain map, carving and stamping through sprites, and the map pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "level_builder.h"
@@ -51,6 +52,32 @@ TEST_F(TerrainFixture, MapFollowsTheTerrainImage) {
   // Writers ignore pixels outside the level.
   level.setTerrainBits(320, 150, TERRAIN_METAL);
   EXPECT_EQ(level.terrainAt(0, 151), TERRAIN_SOLID);
+}
+
+// A row span sets its bits on the bytes of the span inside the level and
+// nowhere else, the way the same bytes set one by one would.
+TEST_F(TerrainFixture, RowSpanSetsTheSameBytesAsSingleWrites) {
+  const struct {
+    int x0, x1, y;
+  } cases[] = {
+      {10, 13, 150}, {-3, 2, 150}, {316, 323, 120}, {-5, -1, 150}, {320, 330, 150},
+      {5, 4, 150},   {0, 319, 0},  {10, 13, -1},    {10, 13, 200}, {0, 319, 199},
+  };
+  for (const auto& c : cases) {
+    LevelCl single;
+    int page = box.gfx.createPage(320, 200, -2);
+    box.gfx.page(page)->pixels = box.gfx.page(level.terrainPage)->pixels;
+    ASSERT_TRUE(single.setTerrainPage(page));
+    const std::vector<uint8_t> before(level.terrainMap().begin(), level.terrainMap().end());
+    level.setTerrainBitsInRow(c.x0, c.x1, c.y, TERRAIN_TURN_LEFT);
+    for (int x = c.x0; x <= c.x1; ++x) single.setTerrainBits(x, c.y, TERRAIN_TURN_LEFT);
+    EXPECT_TRUE(std::equal(level.terrainMap().begin(), level.terrainMap().end(), single.terrainMap().begin()))
+        << c.x0 << ".." << c.x1 << " row " << c.y;
+    // Back to the plain map for the next case.
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) level.clearTerrainBits(x, y, TERRAIN_TURN_LEFT);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), level.terrainMap().begin()));
+  }
 }
 
 TEST_F(TerrainFixture, MapMarksEveryNonZeroPixel) {

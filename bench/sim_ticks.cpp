@@ -2,9 +2,13 @@
 // frames (driver, play state, pibbets, objects, counter): 100 and 200
 // pibbets, all walking on flat ground, or a mix of diggers, bashers, miners,
 // builders, blockers and walkers. Each measured run is 600 ticks (ten seconds
-// of play) from a freshly loaded level.
+// of play) from a freshly loaded level. The label is a hash of the terrain
+// map and of every pibbet at the end of the run: a faster build must show
+// the same.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -12,6 +16,7 @@
 #include "game/app/headless_play.h"
 #include "game/creatures/pibbet.h"
 #include "game/creatures/playing.h"
+#include "game/data/level.h"
 #include "tests/creatures/play_levels.h"
 
 namespace {
@@ -70,12 +75,31 @@ void populate(HeadlessPlay& play, int count, bool mixed) {
   }
 }
 
+// FNV-1a over the terrain map and each pibbet's place, look and behaviour.
+uint32_t stateHash(HeadlessPlay& play) {
+  uint32_t h = 2166136261u;
+  auto mix = [&h](uint32_t v) {
+    for (int i = 0; i < 4; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 16777619u;
+  };
+  for (uint8_t b : play.level().terrainMap()) h = (h ^ b) * 16777619u;
+  BaseProcCl& pibbets = play.playing().pibbets;
+  for (ProcNode* n = pibbets.firstChild(); n; n = pibbets.nextChild(n)) {
+    auto* pib = static_cast<PibbetProcCl*>(n->proc);
+    for (int v : {pib->id, pib->x, pib->y, pib->behaviourType(), pib->facingRight, pib->gravityDown, pib->sprite,
+                  int{pib->skillFlags}, pib->bombTimer})
+      mix(static_cast<uint32_t>(v));
+  }
+  return h;
+}
+
 void BM_SimTicks(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const bool mixed = state.range(1) != 0;
   World& w = world();
   int64_t ticks = 0;
   int64_t alive = 0;
+  uint32_t hash = 0;
+  bool hashed = false, varies = false;
   for (auto _ : state) {
     state.PauseTiming();
     auto play = std::make_unique<HeadlessPlay>();
@@ -91,9 +115,19 @@ void BM_SimTicks(benchmark::State& state) {
     state.PauseTiming();
     ticks += kTicks;
     alive += play->playing().pibbets.childCount();
+    const uint32_t h = stateHash(*play);
+    if (!hashed) {
+      hash = h;
+      hashed = true;
+    } else if (h != hash) {
+      varies = true;
+    }
     play.reset();
     state.ResumeTiming();
   }
+  char label[32];
+  std::snprintf(label, sizeof label, varies ? "state varies" : "state %08x", static_cast<unsigned>(hash));
+  state.SetLabel(label);
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
   state.counters["pibbet-ticks/s"] =
       benchmark::Counter(static_cast<double>(ticks) * count, benchmark::Counter::kIsRate);

@@ -19,6 +19,7 @@ ProcNode* BaseProcCl::addChild(BaseProcCl* process) {
   auto* node = new (std::nothrow) ProcNode;
   if (!node) return nullptr;
   node->proc = process;
+  process->parent_ = this;
   int t = process->type();
   ProcNode* at = head_.next;
   while (at != &head_ && at->proc->type() <= t) at = at->next;
@@ -34,6 +35,7 @@ int BaseProcCl::removeChild(ProcNode* node) {
   if (!node || node == &head_) return 0;
   node->prev->next = node->next;
   node->next->prev = node->prev;
+  node->proc->parent_ = nullptr;
   delete node->proc;
   delete node;
   return 1;

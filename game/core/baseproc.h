@@ -60,6 +60,8 @@ class BaseProcCl {
   ProcNode* firstChild() { return head_.next == &head_ ? nullptr : head_.next; }
   bool hasChildren() const { return head_.next != &head_; }
   int childCount() const;
+  // The process whose child this one is; null while it is in no list.
+  BaseProcCl* parent() const { return parent_; }
   // Iteration helpers: the node after n, or null at the end.
   ProcNode* nextChild(ProcNode* n) { return n->next == &head_ ? nullptr : n->next; }
 
@@ -87,5 +89,6 @@ class BaseProcCl {
   int dispatch(Call call);
 
   ProcNode head_;
+  BaseProcCl* parent_ = nullptr;
   static inline MenuFactory menuFactory_ = nullptr;
 };

@@ -137,6 +137,13 @@ class BlockerProcCl : public BehaviourProcCl {
   // Mode 2 writes the turn field into the terrain map.
   int draw(int mode, BaseProcCl* parent) override;
   const char* statusWord() const override { return "Blocker"; }
+
+ private:
+  // Every blocker alive, so one that ends rewrites the fields of the others
+  // without visiting every pibbet.
+  static inline BlockerProcCl* first_ = nullptr;
+  BlockerProcCl* prev_ = nullptr;
+  BlockerProcCl* next_ = nullptr;
 };
 
 class BuilderProcCl : public BehaviourProcCl {

@@ -15,6 +15,9 @@ BlockerProcCl::BlockerProcCl(PibbetProcCl* pibbet, int activeFlag) : BehaviourPr
   pib->skillFlags |= 8;
   pib->selectPriority += 50;
   pib->sprite = 72;
+  next_ = first_;
+  if (first_) first_->prev_ = this;
+  first_ = this;
   draw(2, pib);
 }
 
@@ -27,7 +30,17 @@ BlockerProcCl::~BlockerProcCl() {
     for (int y = pib->y - 9; y <= pib->y + 9; ++y)
       for (int x = pib->x - 6; x <= pib->x + 6; ++x)
         level->clearTerrainBits(x, y, TERRAIN_TURN_RIGHT | TERRAIN_TURN_LEFT);
-  if (PlayingCl* play = G.playing) play->pibbets.draw(2, nullptr);
+  (prev_ ? prev_->next_ : first_) = next_;
+  if (next_) next_->prev_ = prev_;
+  // The others rewrite theirs as drawing mode 2 through the pibbet list would
+  // reach them: only a blocker of an active pibbet in that list, while the
+  // list is active. The fields are OR-ed in, so the order does not matter.
+  PlayingCl* play = G.playing;
+  if (!play || !play->pibbets.active) return;
+  for (BlockerProcCl* b = first_; b; b = b->next_) {
+    BaseProcCl* owner = b->parent();
+    if (owner && owner->active && owner->parent() == &play->pibbets) b->draw(2, owner);
+  }
 }
 
 int BlockerProcCl::draw(int mode, BaseProcCl* parent) {

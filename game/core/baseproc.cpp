@@ -101,27 +101,6 @@ int BaseProcCl::dispatchDraw(int mode) {
   return dispatch([mode, this](BaseProcCl* p) { return p->draw(mode, this); });
 }
 
-int BaseProcCl::runChildren() {
-  if (!active) return 0;
-  int answer = 0;
-  ProcNode* n = head_.next;
-  while (n != &head_) {
-    if (!n->proc->alive) {
-      ProcNode* next = n->next;
-      removeChild(n);
-      n = next;
-      continue;
-    }
-    answer = n->proc->run(this);
-    ProcNode* next = n->next;
-    if (answer & PROC_REMOVE) removeChild(n);
-    if (answer & PROC_END_PARENT) return PROC_REMOVE;
-    if (answer & PROC_STOP) break;
-    n = next;
-  }
-  return (answer & PROC_STOP) ? PROC_STOP : 0;
-}
-
 int BaseProcCl::mouse(int event) { return dispatchMouse(event); }
 int BaseProcCl::key(int code) {
   int answer = dispatchKey(code);

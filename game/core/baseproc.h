@@ -92,3 +92,25 @@ class BaseProcCl {
   BaseProcCl* parent_ = nullptr;
   static inline MenuFactory menuFactory_ = nullptr;
 };
+
+// Inline: it runs for every pibbet and again for its behaviour every tick.
+inline int BaseProcCl::runChildren() {
+  if (!active) return 0;
+  int answer = 0;
+  ProcNode* n = head_.next;
+  while (n != &head_) {
+    if (!n->proc->alive) {
+      ProcNode* next = n->next;
+      removeChild(n);
+      n = next;
+      continue;
+    }
+    answer = n->proc->run(this);
+    ProcNode* next = n->next;
+    if (answer & PROC_REMOVE) removeChild(n);
+    if (answer & PROC_END_PARENT) return PROC_REMOVE;
+    if (answer & PROC_STOP) break;
+    n = next;
+  }
+  return (answer & PROC_STOP) ? PROC_STOP : 0;
+}

@@ -76,6 +76,10 @@ const char* WalkerProcCl::statusWord() const {
 
 int WalkerProcCl::run(BaseProcCl*) {
   if (!active || tick() % 4 != 0 || !G.level) return 0;
+  return pace();
+}
+
+[[gnu::noinline]] int WalkerProcCl::pace() {
   const LevelCl& level = *G.level;
   PibbetProcCl& p = *pib;
   p.sprite = (tick() / 4) % 8;

@@ -42,6 +42,11 @@ class WalkerProcCl : public BehaviourProcCl {
   int type() const override { return PROC_WALKER; }
   int run(BaseProcCl* parent) override;
   const char* statusWord() const override;
+
+ private:
+  // The pace of every fourth tick; run, which most ticks leave at once, stays
+  // small.
+  int pace();
 };
 
 // The four endings play an animation of `limit` ticks from `firstSprite`,

@@ -1,4 +1,5 @@
 // Blocking, building a stair, and shrugging when the bricks are used up.
+#include <algorithm>
 #include <new>
 
 #include "game/creatures/behaviours.h"
@@ -27,9 +28,7 @@ BlockerProcCl::~BlockerProcCl() {
   setActive(0);
   // The map's own bounds guard these writes (the map may already be gone).
   if (LevelCl* level = G.level)
-    for (int y = pib->y - 9; y <= pib->y + 9; ++y)
-      for (int x = pib->x - 6; x <= pib->x + 6; ++x)
-        level->clearTerrainBits(x, y, TERRAIN_TURN_RIGHT | TERRAIN_TURN_LEFT);
+    level->clearTerrainBitsInRect(pib->x - 6, pib->x + 6, pib->y - 9, pib->y + 9, TERRAIN_TURN_RIGHT | TERRAIN_TURN_LEFT);
   (prev_ ? prev_->next_ : first_) = next_;
   if (next_) next_->prev_ = prev_;
   // The others rewrite theirs as drawing mode 2 through the pibbet list would
@@ -47,12 +46,11 @@ int BlockerProcCl::draw(int mode, BaseProcCl* parent) {
   if (mode != 2) return BehaviourProcCl::draw(mode, parent);
   LevelCl* level = G.level;
   if (!active || !level) return 0;
+  // Rows from 9 above the feet to 3 below, "above" by gravity.
   const int g = pib->g();
-  for (int r = -9; r <= 3; ++r) {
-    const int y = pib->y + r * g;
-    level->setTerrainBitsInRow(pib->x - 6, pib->x - 3, y, TERRAIN_TURN_LEFT);
-    level->setTerrainBitsInRow(pib->x + 3, pib->x + 6, y, TERRAIN_TURN_RIGHT);
-  }
+  const int y0 = std::min(pib->y - 9 * g, pib->y + 3 * g), y1 = std::max(pib->y - 9 * g, pib->y + 3 * g);
+  level->setTerrainBitsInRect(pib->x - 6, pib->x - 3, y0, y1, TERRAIN_TURN_LEFT);
+  level->setTerrainBitsInRect(pib->x + 3, pib->x + 6, y0, y1, TERRAIN_TURN_RIGHT);
   return 0;
 }
 

@@ -95,12 +95,15 @@ class LevelCl {
     if (inside(x, y)) terrainMap_[static_cast<size_t>(y) * static_cast<size_t>(mapW_) + static_cast<size_t>(x)] |= bits;
   }
   // Sets bits of the map bytes x0..x1 of row y, cut to the level.
-  void setTerrainBitsInRow(int x0, int x1, int y, uint8_t bits) {
-    if (y < 0 || y >= mapH_) return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, mapW_ - 1);
-    uint8_t* row = terrainMap_.data() + static_cast<size_t>(y) * static_cast<size_t>(mapW_);
-    for (int x = x0; x <= x1; ++x) row[x] |= bits;
+  void setTerrainBitsInRow(int x0, int x1, int y, uint8_t bits) { setTerrainBitsInRect(x0, x1, y, y, bits); }
+  // Sets, or clears, bits of the map bytes x0..x1 of rows y0..y1, cut to the
+  // level.
+  void setTerrainBitsInRect(int x0, int x1, int y0, int y1, uint8_t bits) {
+    forTerrainRect(x0, x1, y0, y1, [bits](uint8_t& m) { m |= bits; });
+  }
+  void clearTerrainBitsInRect(int x0, int x1, int y0, int y1, uint8_t bits) {
+    const auto keep = static_cast<uint8_t>(~bits);
+    forTerrainRect(x0, x1, y0, y1, [keep](uint8_t& m) { m &= keep; });
   }
   void clearTerrainBits(int x, int y, uint8_t bits) {
     if (inside(x, y))
@@ -186,6 +189,17 @@ class LevelCl {
  private:
   void markSolid(const SpriteCl& sprite, Point position, int flags);
   bool lockMapPage(int page);
+  template <typename Op>
+  void forTerrainRect(int x0, int x1, int y0, int y1, Op op) {
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, mapW_ - 1);
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, mapH_ - 1);
+    for (int y = y0; y <= y1; ++y) {
+      uint8_t* row = terrainMap_.data() + static_cast<size_t>(y) * static_cast<size_t>(mapW_);
+      for (int x = x0; x <= x1; ++x) op(row[x]);
+    }
+  }
 
   ObjNode head_;
   std::vector<uint8_t> terrainMap_;

@@ -80,6 +80,35 @@ TEST_F(TerrainFixture, RowSpanSetsTheSameBytesAsSingleWrites) {
   }
 }
 
+// A rectangle sets, and clears, the bytes of its rows inside the level and
+// nowhere else, the way the same bytes one by one would.
+TEST_F(TerrainFixture, RectangleSetsAndClearsTheSameBytesAsSingleWrites) {
+  const struct {
+    int x0, x1, y0, y1;
+  } cases[] = {
+      {10, 13, 140, 152}, {-3, 2, -5, 3},   {316, 323, 190, 205}, {-5, -1, 150, 160}, {10, 13, 200, 210},
+      {5, 4, 150, 160},   {10, 13, 12, 11}, {0, 319, 0, 199},     {-9, 330, -9, 250},
+  };
+  LevelCl single;
+  int page = box.gfx.createPage(320, 200, -2);
+  box.gfx.page(page)->pixels = box.gfx.page(level.terrainPage)->pixels;
+  ASSERT_TRUE(single.setTerrainPage(page));
+  // Field bits everywhere first, so clearing shows.
+  level.setTerrainBitsInRect(0, 319, 0, 199, TERRAIN_TURN_LEFT);
+  single.setTerrainBitsInRect(0, 319, 0, 199, TERRAIN_TURN_LEFT);
+  auto same = [&] { return std::equal(level.terrainMap().begin(), level.terrainMap().end(), single.terrainMap().begin()); };
+  for (const auto& c : cases) {
+    level.clearTerrainBitsInRect(c.x0, c.x1, c.y0, c.y1, TERRAIN_TURN_LEFT | TERRAIN_SOLID);
+    level.setTerrainBitsInRect(c.x0, c.x1, c.y0, c.y1, TERRAIN_TURN_RIGHT);
+    for (int y = c.y0; y <= c.y1; ++y)
+      for (int x = c.x0; x <= c.x1; ++x) {
+        single.clearTerrainBits(x, y, TERRAIN_TURN_LEFT | TERRAIN_SOLID);
+        single.setTerrainBits(x, y, TERRAIN_TURN_RIGHT);
+      }
+    EXPECT_TRUE(same()) << c.x0 << ".." << c.x1 << " rows " << c.y0 << ".." << c.y1;
+  }
+}
+
 TEST_F(TerrainFixture, MapMarksEveryNonZeroPixel) {
   // An odd size and scattered empty pixels.
   int page = box.gfx.createPage(333, 201, -2);

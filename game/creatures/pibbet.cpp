@@ -215,29 +215,23 @@ bool PibbetProcCl::isUnderCursor() const {
   return c - 6 <= y && y < c + 14 && active;
 }
 
-void PibbetProcCl::touchObjects(int mask, int select) {
-  if (!active) return;
-  const int m = mask & select;
-  currentObject = nullptr;
-  if ((m & TERRAIN_OBJECT) && G.level) {
-    LevelCl& level = *G.level;
-    for (ObjNode* n = level.firstObject(); n;) {
-      ObjNode* next = level.nextObject(n);
-      BaseObjCl* object = n->object;
-      if (object && object->contains(x, y)) {
-        currentObject = object;
-        const bool entered = object != lastObject &&
-                             std::find(actedThisRun_.begin(), actedThisRun_.end(), object) == actedThisRun_.end();
-        if (entered) {
-          actedThisRun_.push_back(object);
-          if (object->act(this)) break;
-        }
+void PibbetProcCl::actOnObjects() {
+  if (!G.level) return;
+  LevelCl& level = *G.level;
+  for (ObjNode* n = level.firstObject(); n;) {
+    ObjNode* next = level.nextObject(n);
+    BaseObjCl* object = n->object;
+    if (object && object->contains(x, y)) {
+      currentObject = object;
+      const bool entered = object != lastObject &&
+                           std::find(actedThisRun_.begin(), actedThisRun_.end(), object) == actedThisRun_.end();
+      if (entered) {
+        actedThisRun_.push_back(object);
+        if (object->act(this)) break;
       }
-      n = next;
     }
+    n = next;
   }
-  if (m & TERRAIN_TURN_RIGHT) facingRight = 1;
-  if (m & TERRAIN_TURN_LEFT) facingRight = 0;
 }
 
 BaseProcCl* PibbetProcCl::behaviour() {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/core/baseproc.h"
+#include "game/data/level.h"
 
 class BaseObjCl;
-class LevelCl;
 
 // Skill indices (counts, masks, panel buttons, keys, replay records).
 enum : int {
@@ -58,7 +58,14 @@ class PibbetProcCl : public BaseProcCl {
   bool isUnderCursor() const;
   // Object contact and turn fields: mask is a terrain byte, select the bits
   // the behaviour honours (2 objects, 0x20 and 0x40 turn fields).
-  void touchObjects(int mask, int select);
+  void touchObjects(int mask, int select) {
+    if (!active) return;
+    const int m = mask & select;
+    currentObject = nullptr;
+    if (m & TERRAIN_OBJECT) actOnObjects();
+    if (m & TERRAIN_TURN_RIGHT) facingRight = 1;
+    if (m & TERRAIN_TURN_LEFT) facingRight = 0;
+  }
 
   int dir() const { return facingRight ? 1 : -1; }
   int g() const { return gravityDown ? 1 : -1; }
@@ -93,4 +100,7 @@ class PibbetProcCl : public BaseProcCl {
   // more than once per run (the builder's two paces) touches them like
   // lastObject, so an object acts once per entry.
   std::vector<BaseObjCl*> actedThisRun_;
+  // The objects whose trigger area holds the pibbet, in level order: each it
+  // has just entered acts, until one says it is done.
+  void actOnObjects();
 };

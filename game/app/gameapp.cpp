@@ -165,7 +165,8 @@ bool GameApp::create(const GameStartOptions& o) {
   if (failed("Cannot get RAM for Playing", G.playing) || crashed()) return false;
 
   // 13-14. Default sounds and the replay recorder.
-  if (failed("Cannot loads sounds in Default style", G.defaultStyle->loadMedia())) return false;
+  // The effects decode on a worker; the first level's effect table waits for them.
+  if (failed("Cannot loads sounds in Default style", G.defaultStyle->loadMedia(true))) return false;
   G.replay = new (std::nothrow) ReplayCl;
   if (failed("Cannot get RAM for Replay", G.replay)) return false;
 

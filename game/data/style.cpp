@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "common/paths.h"
 #include "game/core/gamevars.h"
@@ -49,6 +50,7 @@ void StyleCl::closeStream() {
 }
 
 void StyleCl::reset() {
+  finishMedia();
   closeStream();
   path.clear();
   directory.clear();
@@ -126,37 +128,59 @@ bool StyleCl::loadImageEntry(SpriteSetCl& set, int imageNumber) {
   return false;
 }
 
-void StyleCl::readMediaSection(int entry, bool sounds) {
-  stream.clearError();
+void StyleCl::readMediaSection(FileInStream& in, int entry, bool sounds) {
+  in.clearError();
   std::vector<FileListEntry> entries;
-  if (!directory.seek(stream, entry) || !readFileList(stream, ListRecord::Packed, entries)) return;
+  if (!directory.seek(in, entry) || !readFileList(in, ListRecord::Packed, entries)) return;
   for (const FileListEntry& e : entries) {
     if (e.number > kMaxMediaNumber) continue;
     if (sounds) {
       EffectCl& effect = effects[static_cast<size_t>(e.number)];
-      stream.clearError();
-      if (!stream.seek(e.start) || !effect.load(stream, path)) effect.release();
+      in.clearError();
+      if (!in.seek(e.start) || !effect.load(in, path)) effect.release();
     } else {
       // A music record that runs past the file can never be played.
       MusicCl& m = music[static_cast<size_t>(e.number)];
       if (!e.whole || !m.set(path, e.start)) m.clear();
     }
   }
-  stream.clearError();
+  in.clearError();
 }
 
-bool StyleCl::loadMedia() {
+bool StyleCl::loadMedia(bool background) {
+  finishMedia();
+  // The default style's effects take their slots first, as when they decode
+  // in the foreground, and a level's table falls back on them whole.
+  if (G.defaultStyle && G.defaultStyle != this) G.defaultStyle->finishMedia();
   if (!valid) return false;
   bool wasOpen = streamOpen != 0;
   if (!openStream()) return false;
   // Broken entries only leave their numbers empty; the sprite loads report a
   // file that is broken as a whole.
   if (ensureDirectory()) {
-    if (directory.has(STY_DIR_MUSIC)) readMediaSection(STY_DIR_MUSIC, false);
-    if (directory.has(STY_DIR_SOUNDS)) readMediaSection(STY_DIR_SOUNDS, true);
+    if (directory.has(STY_DIR_MUSIC)) readMediaSection(stream, STY_DIR_MUSIC, false);
+    if (directory.has(STY_DIR_SOUNDS)) {
+      bool started = false;
+      if (background) {
+        // The worker reads through a stream of its own.
+        try {
+          mediaLoader_ = std::thread([this] {
+            FileInStream in;
+            if (in.open(path)) readMediaSection(in, STY_DIR_SOUNDS, true);
+          });
+          started = true;
+        } catch (const std::system_error&) {
+        }
+      }
+      if (!started) readMediaSection(stream, STY_DIR_SOUNDS, true);
+    }
   }
   if (!wasOpen) closeStream();
   return true;
+}
+
+void StyleCl::finishMedia() {
+  if (mediaLoader_.joinable()) mediaLoader_.join();
 }
 
 std::string StyleCl::readText(int entry) {
@@ -175,6 +199,7 @@ std::string StyleCl::styleName() { return readText(STY_DIR_STYLE); }
 std::string StyleCl::authorName() { return readText(STY_DIR_AUTHOR); }
 
 void StyleCl::collectEffects(std::array<EffectCl*, kMediaSlots>& table) {
+  finishMedia();
   for (size_t n = 0; n < effects.size(); ++n)
     if (effects[n].loaded) table[n] = &effects[n];
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/bytes.h"
@@ -34,7 +35,12 @@ class StyleCl {
   // Links are followed through at most kMaxLinks further styles; a link back
   // to a style already on the chain fails the load.
   bool loadSpriteSet(SpriteSetCl& set, int sectionType, int imageNumber = 0);
-  bool loadMedia();
+  // Reads the music list and decodes the sound effects. With `background`
+  // the effects decode on a worker thread that finishMedia() joins; reset(),
+  // collectEffects() and the next loadMedia() join it first. Until then
+  // `effects` belongs to the worker and no other effect may be loaded.
+  bool loadMedia(bool background = false);
+  void finishMedia();
   std::string headerText();
   std::string styleName();
   std::string authorName();
@@ -57,7 +63,9 @@ class StyleCl {
   bool loadImageEntry(SpriteSetCl& set, int imageNumber);
   bool ensureDirectory();
   std::string readText(int entry);
-  void readMediaSection(int entry, bool sounds);
+  void readMediaSection(FileInStream& in, int entry, bool sounds);
+
+  std::thread mediaLoader_;
 };
 
 // The title piece: piece 1 of the style, played when the settings have music on.

@@ -1,6 +1,7 @@
 #include "platform/qt/overlaymenubar.h"
 
 #include <QEvent>
+#include <utility>
 
 OverlayMenuBar::OverlayMenuBar(QWidget* parent) : QMenuBar(parent) {
   setNativeMenuBar(false);
@@ -12,6 +13,13 @@ OverlayMenuBar::OverlayMenuBar(QWidget* parent) : QMenuBar(parent) {
 }
 
 void OverlayMenuBar::attach() {
+  for (auto [pending, type] : {std::pair{&styleChangePending_, QEvent::StyleChange},
+                                std::pair{&fontChangePending_, QEvent::FontChange}}) {
+    if (!*pending) continue;
+    *pending = false;
+    QEvent change(type);
+    QMenuBar::changeEvent(&change);
+  }
   place();
   show();
   raise();
@@ -28,4 +36,15 @@ bool OverlayMenuBar::eventFilter(QObject* watched, QEvent* event) {
   // program showing no menu yet need not load.
   if (watched == parentWidget() && event->type() == QEvent::Resize && attached()) place();
   return QMenuBar::eventFilter(watched, event);
+}
+
+void OverlayMenuBar::changeEvent(QEvent* event) {
+  // Measuring the items for a new font loads the font database; a hidden bar
+  // measures them when it is attached.
+  if (!isVisible() && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+    (event->type() == QEvent::FontChange ? fontChangePending_ : styleChangePending_) = true;
+    QWidget::changeEvent(event);
+    return;
+  }
+  QMenuBar::changeEvent(event);
 }

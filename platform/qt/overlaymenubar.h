@@ -16,7 +16,11 @@ class OverlayMenuBar : public QMenuBar {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void place();
+  // Font and style changes seen while hidden, handed on when attached.
+  bool fontChangePending_ = false;
+  bool styleChangePending_ = false;
 };

@@ -250,36 +250,85 @@ TEST_F(LevelLoad, EveryPageIsReleasedByClear) {
 
 namespace {
 
+// The default style's effects decode in the foreground or on a worker that is
+// most likely still running when the level loads: the table and the slots come
+// out the same either way.
 TEST(LevelEffects, LevelStyleEffectsOverTheDefaultOnes) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "decoded on a worker" : "decoded in the foreground");
+    lb::Sandbox box;
+    SoundSystem sound;
+    if (!sound.init(82)) GTEST_SKIP() << "no audio device";
+    G.sound = &sound;
+    lb::StyleRecipe def = lb::testStyle("Default");
+    def.sounds = {1, 2};
+    for (int n = 5; n <= 40; ++n) def.sounds.push_back(n);
+    lb::StyleRecipe test = lb::testStyle();
+    test.sounds = {2, 3};
+    ASSERT_TRUE(box.write("Styles", "Default.sty", lb::buildStyle(def)));
+    ASSERT_TRUE(box.write("Styles", "Test.sty", lb::buildStyle(test)));
+    ASSERT_TRUE(box.defaultStyle->open("Default.sty", 0));
+    ASSERT_TRUE(box.defaultStyle->loadMedia(background));
+    ASSERT_TRUE(box.write("Levels", "one.lev", lb::buildLevel(lb::LevelRecipe{})));
+    {
+      SetCl set;
+      LevelCl level;
+      StyleCl style;
+      PlayingCl play;
+      ASSERT_TRUE(set.openSet("one.lev"));
+      ASSERT_TRUE(loadLevelForPlay(set, 1, level, style, play));
+      EXPECT_EQ(level.effect(1), &box.defaultStyle->effects[1]);
+      EXPECT_EQ(level.effect(2), &style.effects[2]);
+      EXPECT_EQ(level.effect(3), &style.effects[3]);
+      // Neither style defines 4: it plays nothing.
+      EXPECT_EQ(level.effect(4), nullptr);
+      for (int n = 5; n <= 40; ++n) EXPECT_EQ(level.effect(n), &box.defaultStyle->effects[static_cast<size_t>(n)]) << n;
+      // The default style's effects hold the lowest slots in record order,
+      // the level style's the next ones.
+      EXPECT_EQ(box.defaultStyle->effects[1].slot, 0);
+      EXPECT_EQ(box.defaultStyle->effects[2].slot, 1);
+      EXPECT_EQ(box.defaultStyle->effects[40].slot, 37);
+      EXPECT_EQ(style.effects[2].slot, 38);
+      EXPECT_EQ(style.effects[3].slot, 39);
+      // The default effect plays aloud through the level's table.
+      ASSERT_NE(level.effect(40), nullptr);
+      level.effect(40)->play(100, 0);
+      EXPECT_TRUE(sound.copyPlaying(level.effect(40)->slot, 1));
+      level.clear();
+      style.reset();
+    }
+    box.defaultStyle->reset();
+    G.sound = nullptr;
+  }
+}
+
+// A style reset or destroyed while its effects still decode waits for the
+// worker and gives every slot back.
+TEST(LevelEffects, ResetWhileEffectsDecode) {
   lb::Sandbox box;
   SoundSystem sound;
   if (!sound.init(82)) GTEST_SKIP() << "no audio device";
   G.sound = &sound;
   lb::StyleRecipe def = lb::testStyle("Default");
-  def.sounds = {1, 2};
-  lb::StyleRecipe test = lb::testStyle();
-  test.sounds = {2, 3};
+  for (int n = 0; n <= 40; ++n) def.sounds.push_back(n);
   ASSERT_TRUE(box.write("Styles", "Default.sty", lb::buildStyle(def)));
-  ASSERT_TRUE(box.write("Styles", "Test.sty", lb::buildStyle(test)));
-  ASSERT_TRUE(box.defaultStyle->open("Default.sty", 0));
-  ASSERT_TRUE(box.defaultStyle->loadMedia());
-  ASSERT_TRUE(box.write("Levels", "one.lev", lb::buildLevel(lb::LevelRecipe{})));
-  {
-    SetCl set;
-    LevelCl level;
+  for (int round = 0; round < 3; ++round) {
+    {
+      StyleCl style;
+      ASSERT_TRUE(style.open("Default.sty", 0));
+      ASSERT_TRUE(style.loadMedia(true));
+    }
     StyleCl style;
-    PlayingCl play;
-    ASSERT_TRUE(set.openSet("one.lev"));
-    ASSERT_TRUE(loadLevelForPlay(set, 1, level, style, play));
-    EXPECT_EQ(level.effect(1), &box.defaultStyle->effects[1]);
-    EXPECT_EQ(level.effect(2), &style.effects[2]);
-    EXPECT_EQ(level.effect(3), &style.effects[3]);
-    // Neither style defines 4: it plays nothing.
-    EXPECT_EQ(level.effect(4), nullptr);
-    level.clear();
+    ASSERT_TRUE(style.open("Default.sty", 0));
+    ASSERT_TRUE(style.loadMedia(true));
     style.reset();
+    for (const EffectCl& e : style.effects) EXPECT_EQ(e.slot, -1);
+    // Every slot is free again: a foreground load starts at slot 0.
+    ASSERT_TRUE(style.open("Default.sty", 0));
+    ASSERT_TRUE(style.loadMedia());
+    EXPECT_EQ(style.effects[0].slot, 0) << round;
+    EXPECT_EQ(style.effects[40].slot, 40) << round;
   }
-  box.defaultStyle->reset();
   G.sound = nullptr;
 }
 

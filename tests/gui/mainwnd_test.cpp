@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,35 @@ TEST_F(MainWindow, TheMenuBarLiesOverThePictureWhileAttached) {
   ASSERT_TRUE(wnd->attachMenu());
   EXPECT_EQ(bar->width(), 800);
   EXPECT_EQ(bar->geometry().topLeft(), QPoint(0, 0));
+}
+
+// The hidden bar measures its items only when attached; a font set while it
+// is hidden lays them out as on a bar that was shown all along.
+TEST_F(MainWindow, AFontSetWhileTheMenuBarIsHiddenTakesEffectWhenAttached) {
+  OverlayMenuBar* bar = wnd->gameMenuBar();
+  ASSERT_FALSE(bar->isVisible());
+  QFont big = bar->font();
+  big.setPointSize(big.pointSize() * 3);
+  bar->setFont(big);
+  ASSERT_TRUE(wnd->attachMenu());
+
+  QWidget other;
+  other.resize(800, 600);
+  other.show();
+  QMenuBar shown(&other);
+  shown.setNativeMenuBar(false);
+  for (QAction* a : bar->actions()) shown.addAction(a->text());
+  shown.setFont(big);
+  shown.setGeometry(0, 0, other.width(), shown.sizeHint().height());
+  shown.show();
+  QApplication::processEvents();
+  ASSERT_FALSE(bar->actions().isEmpty());
+  EXPECT_EQ(bar->height(), shown.height());
+  EXPECT_EQ(bar->actionGeometry(bar->actions().back()), shown.actionGeometry(shown.actions().back()));
+  QFont small = big;
+  small.setPointSize(big.pointSize() / 3);
+  EXPECT_GT(bar->actionGeometry(bar->actions().back()).right(),
+            QFontMetrics(small).horizontalAdvance("&Game&Level&Hints"));
 }
 
 TEST_F(MainWindow, AcceleratorsWorkWithTheMenuHiddenAndOnlyWhenTheirRuleAllows) {

@@ -382,9 +382,9 @@ QString Cwm_MainWnd::chooseFile(const FileRequestSt& r) {
   if (fileChooser) return fileChooser(r);
   const std::string title = toLocal(r.title), filters = toLocal(r.filters.join(";;"));
   const std::string suffix = toLocal(r.defaultSuffix);
-  const FileDialogSpec spec{title.c_str(), filters.c_str(), suffix.c_str(), toLocal(r.folder), toLocal(r.selected)};
-  if (r.save) return fromLocal(chooseFileToSave(this, spec));
-  const std::vector<std::string> files = chooseFilesToOpen(this, spec);
+  const FileDialogRequest request{title.c_str(), filters.c_str(), suffix.c_str(), toLocal(r.folder), toLocal(r.selected)};
+  if (r.save) return fromLocal(chooseFileToSave(this, request));
+  const std::vector<std::string> files = chooseFilesToOpen(this, request);
   return files.empty() ? QString() : fromLocal(files.front());
 }
 

@@ -6,16 +6,16 @@
 
 namespace {
 
-std::vector<std::string> run(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode accept,
+std::vector<std::string> run(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode accept,
                              QFileDialog::FileMode mode) {
-  QFileDialog dialog(parent, QString::fromUtf8(spec.title), QString::fromStdString(spec.folder),
-                     QString::fromUtf8(spec.filter));
+  QFileDialog dialog(parent, QString::fromUtf8(request.title), QString::fromStdString(request.folder),
+                     QString::fromUtf8(request.filter));
   dialog.setObjectName("FileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(accept);
   dialog.setFileMode(mode);
-  dialog.setDefaultSuffix(QString::fromUtf8(spec.extension));
-  if (!spec.suggested.empty()) dialog.selectFile(QString::fromStdString(spec.suggested));
+  dialog.setDefaultSuffix(QString::fromUtf8(request.extension));
+  if (!request.suggested.empty()) dialog.selectFile(QString::fromStdString(request.suggested));
   std::vector<std::string> files;
   if (execAbove(dialog) != QDialog::Accepted) return files;
   for (const QString& f : dialog.selectedFiles()) files.push_back(f.toStdString());
@@ -24,12 +24,12 @@ std::vector<std::string> run(QWidget* parent, const FileDialogSpec& spec, QFileD
 
 }  // namespace
 
-std::vector<std::string> chooseFilesToOpen(QWidget* parent, const FileDialogSpec& spec, bool many) {
-  return run(parent, spec, QFileDialog::AcceptOpen, many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+std::vector<std::string> chooseFilesToOpen(QWidget* parent, const FileDialogRequest& request, bool many) {
+  return run(parent, request, QFileDialog::AcceptOpen, many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
 }
 
-std::string chooseFileToSave(QWidget* parent, const FileDialogSpec& spec) {
-  std::vector<std::string> f = run(parent, spec, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+std::string chooseFileToSave(QWidget* parent, const FileDialogRequest& request) {
+  std::vector<std::string> f = run(parent, request, QFileDialog::AcceptSave, QFileDialog::AnyFile);
   return f.empty() ? std::string() : f.front();
 }
 

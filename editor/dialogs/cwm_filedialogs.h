@@ -8,7 +8,7 @@
 
 class QWidget;
 
-struct FileDialogSpec {
+struct FileDialogRequest {
   const char* title;
   const char* filter;     // "Level Files v.2 (*.lev)"
   const char* extension;  // default suffix, without the dot
@@ -17,9 +17,9 @@ struct FileDialogSpec {
 };
 
 // Existing files to open (one, or several with many); empty on Cancel.
-std::vector<std::string> chooseFilesToOpen(QWidget* parent, const FileDialogSpec& spec, bool many = false);
+std::vector<std::string> chooseFilesToOpen(QWidget* parent, const FileDialogRequest& request, bool many = false);
 // A file to save to, asking before an existing one is replaced; empty on Cancel.
-std::string chooseFileToSave(QWidget* parent, const FileDialogSpec& spec);
+std::string chooseFileToSave(QWidget* parent, const FileDialogRequest& request);
 
 // Where a path's file name starts (after the last separator) and its
 // extension (the last four characters).
